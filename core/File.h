@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 // How reading an XML file or text went. code 0 means it loaded; a missing file has its own code,
@@ -41,7 +44,8 @@ public:
     // Loads the file at path. When it fails and showErrors is set, the failure is shown in a box; in every
     // failed case the document comes back empty. The outcome goes to *error when given.
     // Reported (" - File.loadXMLFromDisk: ") for failures other than the parse itself.
-    pugi::xml_document loadXMLFromDisk(const QString& path, bool showErrors, XmlParseError* error = nullptr);
+    pugi::xml_document loadXMLFromDisk(const QString& path, bool showErrors, XmlParseError* error = nullptr,
+                                       std::optional<FileIdentity>* identity = nullptr);
     // Saves the document to path. Reported (" - File.saveXMLToDisk: "); false when it failed.
     bool saveXMLToDisk(const pugi::xml_node& document, const QString& path);
     // Development aid: walks the child nodes of parent depth first and writes one line per text to the
@@ -55,8 +59,10 @@ public:
 
     // --- the building blocks, shared by the stores; they report nothing and raise a Failure instead ---
 
-    // Reads path into document (emptied first). No box, no failure: the outcome is returned.
-    static XmlParseError readXMLFile(pugi::xml_document& document, const QString& path);
+    // Reads path into document (emptied first). No box, no failure: the outcome is returned, and the file
+    // read as it stood to *identity when given (nullopt when none was read).
+    static XmlParseError readXMLFile(pugi::xml_document& document, const QString& path,
+                                     std::optional<FileIdentity>* identity = nullptr);
     // Reads an XML text into document (emptied first), with the same options as files.
     static XmlParseError readXMLText(pugi::xml_document& document, const QByteArray& text);
     // The same for a text of valid UTF-8 held in a buffer from pugixml's allocation function, which the
@@ -71,12 +77,48 @@ public:
     // up, names as they were read).
     static QByteArray xmlTextByWalk(const pugi::xml_node& node);
     // Writes the document to path through a temporary file and an atomic rename, creating the folder
-    // when missing. Raises a Failure when the file could not be written whole.
-    static void writeXMLFile(const pugi::xml_node& document, const QString& path);
+    // when missing. Raises a Failure when the file could not be written whole. Returns the file as written
+    // (nullopt when that could not be told).
+    static std::optional<FileIdentity> writeXMLFile(const pugi::xml_node& document, const QString& path);
     // Moves a file that could not be read out of the way, to "<path>.damaged-<yyyyMMdd-hhmmss>" (with
     // "-2", "-3"... added when that name is taken). Returns the new path; an empty text when there was no
     // file at path. Raises a Failure when the file is there but could not be moved.
     static QString setAsideDamaged(const QString& path);
+    // Keeps the file at path as it stands under a new name beside it, "<path>.outside-<yyyyMMdd-hhmmss>"
+    // (with "-2", "-3"... added when that name is taken), leaving the file itself where it is. Returns the
+    // new path. Raises a Failure when it could not be kept.
+    static QString keepBeside(const QString& path);
     // The text of the box that shows a failed load.
     static QString loadFailureText(const QString& path, const XmlParseError& error);
+};
+
+// What a store knows of its file: the file as the store last read or wrote it, so that one changed on disk
+// meanwhile by something else (a hand edit, a sync tool) is told from the program's own saves.
+class StoreFile {
+public:
+    // noun names the store's file for the user: "items", "projects".
+    explicit StoreFile(QString noun) : m_noun(std::move(noun)) {}
+
+    // After a load: the file as read, or nullopt when there was none.
+    void read(const std::optional<FileIdentity>& identity) {
+        m_known = true;
+        m_identity = identity;
+    }
+    // After a load that failed: what stands on disk is not the store's (it is kept aside otherwise).
+    void forget() { m_known = false; }
+    // Before a save to path: when a file stands there that is not the one read or written last, it is kept
+    // beside (File::keepBeside) and the user is told once, in a box (none while the program is being ended
+    // from outside) and in the log. Only a stat when nothing changed. Raises a Failure when the file could
+    // not be kept: the save must then not write over it.
+    void keepOutsideChange(const QString& path);
+    // After a save: the file as written.
+    void written(const std::optional<FileIdentity>& identity) {
+        m_known = identity.has_value();
+        m_identity = identity;
+    }
+
+private:
+    QString m_noun;
+    bool m_known = false;
+    std::optional<FileIdentity> m_identity;
 };
