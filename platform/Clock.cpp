@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 
 QDateTime Clock::now() const {
     return QDateTime::currentDateTime();
