@@ -5,9 +5,7 @@
 #include "help/TextPopup.h"
 #include "platform/MachineRegistry.h"
 #include "platform/Prompter.h"
-#include "platform/gui/WindowProcs.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -126,19 +124,13 @@ HelpWindow* ChmViewer::windowFor(const QString& file, const QString& definition,
         window = new HelpWindow(chm, def);
         m_windows.append(window);
     }
-    bool aboveAll = false;
+    // An ordinary window, over its owner when it has one; of the program's windows only the orbin is kept
+    // above every other.
     if (QWidget* ownerWidget = widgetOf(owner)) {
         window->winId();
         if (window->windowHandle() && ownerWidget->window()->windowHandle())
             window->windowHandle()->setTransientParent(ownerWidget->window()->windowHandle());
-        aboveAll = windowprocs::isTopMost(ownerWidget->window());
-    } else {
-        // Without an owner, any window of the program kept above every other would cover the help.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window && w->isVisible() && windowprocs::isTopMost(w)) aboveAll = true;
     }
-    // The help stands above a window kept on top, or that window would cover it.
-    windowprocs::setTopMost(window, aboveAll);
     return window;
 }
 

@@ -6,6 +6,7 @@
 #include "help/HelpWindow.h"
 #include "help/TextPopup.h"
 #include "platform/MachineRegistry.h"
+#include "platform/gui/WindowProcs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,8 @@ TEST_F(Help, TheHelpEntryOpensTheContentsAndAClickedEntryShowsItsPageWithItsPict
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvane Help"));
+    ASSERT_TRUE(windowprocs::isTopMost(floater));
+    EXPECT_FALSE(windowprocs::isTopMost(w)) << "an ordinary window: the orbin alone is kept on top";
     EXPECT_EQ(w->panes()->currentIndex(), 0) << "at the contents";
     EXPECT_EQ(w->page()->topic(), QStringLiteral("/index.htm"));
     EXPECT_TRUE(w->page()->toPlainText().contains(QStringLiteral("Welcome to Quorvane")));
