@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/FormPort.h"
 #include "platform/NumberText.h"
+#include "platform/ScreenPlace.h"
 
 #include <cmath>
 
@@ -199,25 +200,30 @@ bool Settings::positionForm(FormPort* form, bool restorePosition, bool restoreSi
             height = numtext::roundHalfEven(stored(QStringLiteral("_height"), current.height, 5));
             width = numtext::roundHalfEven(stored(QStringLiteral("_width"), current.width, 5));
         }
-        const double screenH = form->screenHeightTwips();
-        const double screenW = form->screenWidthTwips();
+        // Centred on the form's own monitor; a stored place is kept wherever it lies on one monitor or
+        // another, and only one that lies on none comes back onto the nearest.
+        const QList<FormPort::Rect> monitors = form->monitorsTwips();
+        const FormPort::Rect screen = monitors.value(0, FormPort::Rect{});
         double top = current.top;
         double left = current.left;
         if (restorePosition) {
-            const double centreTop = std::fabs(std::floor(screenH / 2) - std::floor(current.height / 2));
-            const double centreLeft = std::fabs(std::floor(screenW / 2) - std::floor(current.width / 2));
+            const double centreTop =
+                screen.top + std::fabs(std::floor(screen.height / 2) - std::floor(current.height / 2));
+            const double centreLeft =
+                screen.left + std::fabs(std::floor(screen.width / 2) - std::floor(current.width / 2));
             const bool orbin = n == QStringLiteral("frmFloater");
-            top = stored(QStringLiteral("_top"), orbin ? 30.0 : centreTop, 0);
-            left = stored(QStringLiteral("_left"), centreLeft, 0);
+            // No place above or left of the desktop's top left corner (0, 0 on a single monitor).
+            double deskTop = screen.top, deskLeft = screen.left;
+            for (const FormPort::Rect& m : monitors) {
+                deskTop = std::min(deskTop, m.top);
+                deskLeft = std::min(deskLeft, m.left);
+            }
+            top = stored(QStringLiteral("_top"), orbin ? screen.top + 30 : centreTop, deskTop);
+            left = stored(QStringLiteral("_left"), centreLeft, deskLeft);
         }
-        if (top + height > screenH) {
-            top = screenH - height;
-            if (top < 1) top = 1;
-        }
-        if (left + width > screenW) {
-            left = screenW - width;
-            if (left < 1) left = 1;
-        }
+        const FormPort::Rect placed = screenplace::keptOnMonitors({left, top, width, height}, monitors);
+        top = placed.top;
+        left = placed.left;
         form->moveTwips(left, top, width, height);
     };
     return underErrorSwitch(bErrorHandling(), body, [&](const std::exception&) {

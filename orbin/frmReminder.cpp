@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "orbin/frmFloater.h"
 #include "platform/RaisedFlag.h"
+#include "platform/ScreenPlace.h"
 #include "platform/Twips.h"
 #include "platform/gui/WindowProcs.h"
 
@@ -87,15 +88,17 @@ void frmReminder::Form_Load() {
 }
 
 // At the orbin's left edge, just below its top row (its handle, New and the running task's button stay
-// free to click), or just above the orbin where the screen has no room below; where another reminder
-// stands, at the nearest free place further down (or up) or beside it, so that none hides another.
+// free to click), or just above the orbin where its monitor has no room below; where another reminder
+// stands, at the nearest free place further down (or up) or beside it, so that none hides another. Always
+// wholly on the orbin's monitor.
 void frmReminder::placeAt(const Rect& orbin) {
     const Rect own = twipGeometry();
-    const double screenWidth = screenWidthTwips(), screenHeight = screenHeightTwips();
-    const double below = orbin.top + frmFloater::ShrunkHeight;
-    const bool roomBelow = below + own.height <= screenHeight || orbin.top - own.height < 0;
-    const double top = roomBelow ? below : orbin.top - own.height;
-    const double step = roomBelow ? own.height : -own.height;
+    const QList<Rect> monitors = monitorsTwips();
+    const Rect screen = screenplace::monitorOf(orbin, monitors);
+    const Rect first = screenplace::belowOrAbove(orbin, orbin.left, orbin.top + frmFloater::ShrunkHeight,
+                                                 own.width, own.height, monitors);
+    const bool downwards = first.top >= orbin.top;
+    const double step = downwards ? own.height : -own.height;
     // The places of the other reminders on the screen now (a snoozed one is away and takes none).
     QList<Rect> taken;
     for (FormPort* form : forms::loaded())
@@ -108,15 +111,16 @@ void frmReminder::placeAt(const Rect& orbin) {
                 return false;
         return true;
     };
-    const int rows =
-        std::max(1, static_cast<int>((roomBelow ? screenHeight - top : top + own.height) / own.height));
-    const int columns = std::max(1, static_cast<int>(screenWidth / own.width));
+    const double room =
+        downwards ? screen.top + screen.height - first.top : first.top + own.height - screen.top;
+    const int rows = std::max(1, static_cast<int>(room / own.height));
+    const int columns = std::max(1, static_cast<int>(screen.width / own.width));
     for (int pass = 0; pass < 2 * columns; ++pass) {
         const int column = pass % 2 == 0 ? pass / 2 : -(pass + 1) / 2; // 0, -1, 1, -2, 2...
-        const double l = orbin.left + column * own.width;
-        if (column != 0 && (l < 0 || l + own.width > screenWidth)) continue;
+        const double l = first.left + column * own.width;
+        if (column != 0 && (l < screen.left || l + own.width > screen.left + screen.width)) continue;
         for (int row = 0; row < rows; ++row) {
-            const double t = top + row * step;
+            const double t = first.top + row * step;
             if (isFree(l, t)) {
                 moveTwips(l, t, own.width, own.height);
                 return;
@@ -124,7 +128,7 @@ void frmReminder::placeAt(const Rect& orbin) {
         }
     }
     // The screen is full of reminders: the first place.
-    moveTwips(orbin.left, top, own.width, own.height);
+    moveTwips(first.left, first.top, own.width, own.height);
 }
 
 void frmReminder::setReminderText(const QString& text) {

@@ -19,11 +19,10 @@ public:
     virtual QString formName() const = 0;
     virtual quintptr windowHandle() const = 0;
 
-    // Place and size in twips, and the screen's size in twips.
+    // Place and size in twips, and the desktop's monitors in twips (the one the form is on first).
     virtual Rect twipGeometry() const = 0;
     virtual void moveTwips(double left, double top, double width, double height) = 0;
-    virtual double screenWidthTwips() const = 0;
-    virtual double screenHeightTwips() const = 0;
+    virtual QList<Rect> monitorsTwips() const = 0;
 
     // Colour numbers of the form itself and of its controls, in the form's order. nullopt: no such
     // property. A setter returns False when the control rejects the value.

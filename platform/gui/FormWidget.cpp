@@ -58,17 +58,19 @@ void FormWidget::moveBy(double dxTwips, double dyTwips) {
     move(pos() + QPoint(twips::toPixels(dxTwips), twips::toPixels(dyTwips)));
 }
 
-static QRect screenRect(const QWidget* w) {
-    QScreen* s = w->screen();
-    if (!s) s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-
-double FormWidget::screenWidthTwips() const {
-    return twips::fromPixels(screenRect(this).width());
-}
-double FormWidget::screenHeightTwips() const {
-    return twips::fromPixels(screenRect(this).height());
+QList<FormPort::Rect> FormWidget::monitorsTwips() const {
+    QList<Rect> monitors;
+    auto add = [&](const QScreen* s) {
+        const QRect g = s->geometry();
+        monitors << Rect{twips::fromPixels(g.x()), twips::fromPixels(g.y()), twips::fromPixels(g.width()),
+                         twips::fromPixels(g.height())};
+    };
+    const QScreen* own = screen();
+    if (own) add(own);
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != own) add(s);
+    if (monitors.isEmpty()) monitors << Rect{0, 0, twips::fromPixels(1024), twips::fromPixels(768)};
+    return monitors;
 }
 
 // A colour number set through the program is kept as given (a system colour stays a system colour); a

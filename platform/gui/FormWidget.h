@@ -20,8 +20,7 @@ public:
 
     Rect twipGeometry() const override;
     void moveTwips(double left, double top, double width, double height) override;
-    double screenWidthTwips() const override;
-    double screenHeightTwips() const override;
+    QList<Rect> monitorsTwips() const override;
 
     std::optional<qint64> formBackColor() const override;
     void setFormBackColor(qint64 color) override;

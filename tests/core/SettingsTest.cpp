@@ -4,6 +4,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(Settings, EmptyStoreGivesEveryDefault) {
     TestEnv env;
@@ -257,6 +258,28 @@ TEST(Settings, PositionFormKeepsFormsOnTheScreen) {
     EXPECT_DOUBLE_EQ(b.twipGeometry().top, 1) << "never above top 1";
 }
 
+TEST(Settings, PositionFormKeepsAPlaceOnAnyMonitorAndBringsBackOnlyOneOnNone) {
+    TestEnv env;
+    env.writeSettings(
+        "[WindowPos]\nfrmFloater_left=30000\nfrmFloater_top=600\nfrmA_left=-20000\nfrmA_top=300\n"
+        "frmB_left=22000\nfrmB_top=3000\nfrmC_left=30000\nfrmC_top=12000\n");
+    Settings s;
+    // A monitor left of the first, and a lower one right of it.
+    const QList<FormPort::Rect> monitors{
+        {0, 0, 24000, 16200}, {-24000, 0, 24000, 16200}, {24000, 0, 19200, 10800}};
+    auto placed = [&](const char* name, FormPort::Rect size) {
+        FakeForm form(QString::fromLatin1(name), size);
+        form.monitors = monitors;
+        s.positionForm(&form, true, false);
+        return std::pair(form.twipGeometry().left, form.twipGeometry().top);
+    };
+    EXPECT_EQ(placed("frmFloater", {0, 0, 7200, 315}), std::pair(30000.0, 600.0)) << "on the right monitor";
+    EXPECT_EQ(placed("frmA", {0, 0, 3000, 2000}), std::pair(-20000.0, 300.0)) << "on the left monitor";
+    EXPECT_EQ(placed("frmB", {0, 0, 3000, 2000}), std::pair(22000.0, 3000.0)) << "across two monitors";
+    EXPECT_EQ(placed("frmC", {0, 0, 3000, 2000}), std::pair(30000.0, 10800.0 - 2000))
+        << "below the lower monitor, on none: back onto the nearest";
+}
+
 TEST(Settings, DamagedStoredPlaceFallsBackToTheDefaultInsteadOfANullSize) {
     TestEnv env;
     env.writeSettings("[WindowPos]\nfrmA_height=tall\nfrmA_top=high\n");
@@ -272,7 +295,7 @@ TEST(Settings, TheSwitchDecidesWhetherAFailingReadOrPlacementIsCaught) {
     env.writeSettings("[WindowPos]\nfrmA_left=abc\n");
     struct Unmeasurable : FakeForm {
         using FakeForm::FakeForm;
-        double screenHeightTwips() const override { throw Failure(5); }
+        QList<Rect> monitorsTwips() const override { throw Failure(5); }
     };
     Settings s;
     const QString left = QStringLiteral("frmA_left");

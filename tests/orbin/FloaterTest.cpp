@@ -113,7 +113,7 @@ TEST_F(Orbin, ComesUpOnTopAtTopThirtyCentredOnAFirstStart) {
     EXPECT_TRUE(windowprocs::isTopMost(floater));
     const FormPort::Rect r = floater->twipGeometry();
     EXPECT_EQ(r.top, 30);
-    EXPECT_NEAR(r.left, floater->screenWidthTwips() / 2 - r.width / 2, 15);
+    EXPECT_NEAR(r.left, floater->monitorsTwips().value(0).width / 2 - r.width / 2, 15);
 }
 
 TEST_F(Orbin, NotOnTopWhenTheSettingSaysSo) {

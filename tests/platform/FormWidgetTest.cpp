@@ -32,7 +32,7 @@ TEST(FormWidget, PlaceIsServedInTwipsAtFifteenAPixel) {
     EXPECT_DOUBLE_EQ(r.width, 7185);
     EXPECT_DOUBLE_EQ(r.height, 6330);
     EXPECT_EQ(twips::toPixels(315), 21);
-    EXPECT_GT(form.screenWidthTwips(), 0);
+    EXPECT_GT(form.monitorsTwips().value(0).width, 0);
 }
 
 TEST(FormWidget, LoadedFormsKeepLoadOrderAndLoseAFormTheMomentItUnloads) {

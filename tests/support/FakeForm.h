@@ -4,13 +4,13 @@
 
 #include <QList>
 
-// A form without a window: a name, a place in twips on a screen of a set size, colours, and a record
-// of what was asked of it.
+// A form without a window: a name, a place in twips on a screen of a set size (or on set monitors), colours,
+// and a record of what was asked of it.
 class FakeForm : public FormPort {
 public:
     explicit FakeForm(QString name, Rect place = {0, 0, 3000, 2000}, double screenW = 19200,
                       double screenH = 15360)
-        : rect(place), m_name(std::move(name)), m_screenW(screenW), m_screenH(screenH) {}
+        : rect(place), monitors{{0, 0, screenW, screenH}}, m_name(std::move(name)) {}
 
     QString formName() const override { return m_name; }
     quintptr windowHandle() const override { return handle ? handle : reinterpret_cast<quintptr>(this); }
@@ -19,8 +19,7 @@ public:
         rect = {left, top, width, height};
         ++moves;
     }
-    double screenWidthTwips() const override { return m_screenW; }
-    double screenHeightTwips() const override { return m_screenH; }
+    QList<Rect> monitorsTwips() const override { return monitors; }
 
     std::optional<qint64> formBackColor() const override { return back; }
     void setFormBackColor(qint64 c) override { back = c; }
@@ -50,6 +49,7 @@ public:
     };
     QList<Control> controls;
     Rect rect;
+    QList<Rect> monitors;
     quintptr handle = 0;
     qint64 back = 0;
     int moves = 0;
@@ -60,7 +60,6 @@ public:
 
 private:
     QString m_name;
-    double m_screenW, m_screenH;
 };
 
 // The same form entered in the loaded forms for as long as it lives.
