@@ -10,6 +10,7 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogPicture.h"
 #include "platform/Clock.h"
+#include "platform/ScreenPlace.h"
 #include "platform/gui/WindowProcs.h"
 
 #include <QFrame>
@@ -92,9 +93,12 @@ void dlgDays::Form_Load() {
     ignoringFailures([&] {
         if (gOrbinWindow)
             if (FormPort* orbin = gOrbinWindow->form()) {
+                // Beside the orbin, on its right where its monitor has room, else on its left.
                 const Rect at = orbin->twipGeometry();
                 const Rect own = twipGeometry();
-                moveTwips(at.left + at.width, at.top + BelowOrbinTop, own.width, own.height);
+                const Rect place = screenplace::besideOf(at, at.top + BelowOrbinTop, own.width, own.height,
+                                                         orbin->monitorsTwips());
+                moveTwips(place.left, place.top, place.width, place.height);
             }
         showWeek(appClock().today());
         m_butCalDay.at(0)->setText(QStringLiteral("Today"));

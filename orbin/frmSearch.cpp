@@ -7,6 +7,7 @@
 #include "dialogs/ItemOpeners.h"
 #include "orbin/OrbinDuties.h"
 #include "platform/NumberText.h"
+#include "platform/ScreenPlace.h"
 #include "platform/Twips.h"
 
 #include <QListWidget>
@@ -53,10 +54,13 @@ void frmSearch::Form_Load() {
         setTopMost(true);
         if (!gOrbinWindow) return;
         if (FormPort* orbin = gOrbinWindow->form()) {
+            // Under the search box, or above the orbin where its monitor has no room below.
             const Rect at = orbin->twipGeometry();
             const Rect own = twipGeometry();
-            moveTwips(std::nearbyint(at.left + OffsetLeft), std::nearbyint(at.top + OffsetTop), own.width,
-                      own.height);
+            const Rect place = screenplace::belowOrAbove(at, std::nearbyint(at.left + OffsetLeft),
+                                                         std::nearbyint(at.top + OffsetTop), own.width,
+                                                         own.height, orbin->monitorsTwips());
+            moveTwips(place.left, place.top, place.width, place.height);
         }
     });
 }

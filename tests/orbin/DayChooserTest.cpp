@@ -80,6 +80,15 @@ TEST_F(DayChooser, OpensBesideTheOrbinOnTheCurrentWeekAndPagesByWeeks) {
     EXPECT_EQ(captions(days).first(), QStringLiteral("Today"));
 }
 
+TEST_F(DayChooser, BesideAnOrbinAtTheScreensRightEdgeItOpensOnTheOrbinsLeftWhollyOnTheScreen) {
+    const QRect screen = floater->screen()->geometry();
+    floater->move(screen.right() + 1 - floater->width(), screen.bottom() - 100);
+    dlgDays* days = openChooser();
+    ASSERT_TRUE(days->isVisible());
+    EXPECT_EQ(days->x() + days->width(), floater->x());
+    EXPECT_TRUE(screen.contains(days->geometry()));
+}
+
 TEST_F(DayChooser, ADayButtonMakesTheOrbinShowThatDayAndPagingAloneDoesNot) {
     dlgDays* days = openChooser();
     EXPECT_EQ(slotTexts(), QStringList{QStringLiteral("Today's task")});

@@ -116,6 +116,17 @@ TEST_F(Search, AsAPersonSearchesTheHitOpensItsItem) {
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
 
+TEST_F(Search, AtTheFootOfTheScreenTheListOpensAboveTheOrbin) {
+    floater->shrinkFloater();
+    const QRect screen = floater->screen()->geometry();
+    floater->move(screen.right() + 1 - floater->width(), screen.bottom() + 1 - floater->height());
+    QTest::mouseClick(control("btnSearch"), Qt::LeftButton);
+    const frmSearch* results = frmSearch::instance();
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_EQ(results->y() + results->height(), floater->y());
+    EXPECT_TRUE(screen.contains(results->geometry()));
+}
+
 TEST_F(Search, QuotesApostrophesMarkupAndAmpersandsAreFoundAsTyped) {
     floater->btnSearch_Click();
     const std::pair<QString, QString> cases[] = {
