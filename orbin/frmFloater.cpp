@@ -75,7 +75,7 @@ frmFloater::frmFloater(QWidget* parent)
     face.colourPeriodButtons = [this](Integer current) {
         OrbinTimers::colourPeriodButtons(m_morning, current);
     };
-    face.setScoreText = [this](const QString& text) { m_lblStats->setText(text); };
+    face.setScoreText = [this](const QString& text) { showScore(text); };
     face.showReminder = [this](const QString& title) { showReminder(title); };
     face.controlsChanged = [this] { controlsChanged(); };
     m_timers = new OrbinTimers(m_timCheckPeriod, m_TaskCountdown, m_timTimeOut, std::move(face), this);

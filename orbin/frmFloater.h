@@ -152,6 +152,9 @@ private:
     void Form_Load();
     void setHeightTwips(double height);
     void markSelectedPeriod();
+    void showScore(const QString& caption);
+    // Pixels between the score's last digit and the quit cross; the score's smallest size, in pixels.
+    static constexpr int ScoreGap = 3, SmallestScorePixels = 6;
     void lblDate_Change();
     void setTodayCaption();
     void redrawNow();

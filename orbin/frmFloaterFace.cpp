@@ -17,6 +17,8 @@
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -174,7 +176,33 @@ void frmFloater::drawFace() {
     m_btnEndperiod->setVisible(gGame->PeriodRunning() && !gGame->TaskRunning());
 
     const QString score = gGame->controls().labTodayScore.caption;
-    m_lblStats->setText(numtext::leadingNumber(score) <= 99 ? score + QStringLiteral("  ") : score);
+    showScore(numtext::leadingNumber(score) <= 99 ? score + QStringLiteral("  ") : score);
+}
+
+// The score stands between Search and the quit cross, its digits ending ScoreGap pixels before the cross so
+// that a click on the score never quits; the blanks after a small score may run on under the cross, unseen.
+// A score too wide for that room at the window's own size is drawn smaller, as large as still fits.
+void frmFloater::showScore(const QString& caption) {
+    m_lblStats->setText(caption);
+    qsizetype digits = caption.size();
+    while (digits > 0 && caption.at(digits - 1) == QLatin1Char(' '))
+        --digits;
+    const QRect box = m_lblStats->geometry();
+    const int clearOfCross = m_imgClose->x() - ScoreGap;
+    const double room = clearOfCross - box.left();
+    QFont f = font();
+    int pixels = QFontInfo(f).pixelSize();
+    f.setPixelSize(pixels);
+    const double ascent = QFontMetricsF(f).ascent();
+    while (pixels > SmallestScorePixels && QFontMetricsF(f).horizontalAdvance(caption.left(digits)) > room)
+        f.setPixelSize(--pixels);
+    m_lblStats->setFont(f);
+    const QFontMetricsF metrics(f);
+    const double blanks = metrics.horizontalAdvance(caption.mid(digits));
+    // A smaller score keeps the line its digits stand on.
+    m_lblStats->setContentsMargins(
+        0, static_cast<int>(std::lround(ascent - metrics.ascent())),
+        std::max(0, static_cast<int>(std::ceil(box.right() + 1 - clearOfCross - blanks))), 0);
 }
 
 void frmFloater::markSelectedPeriod() {

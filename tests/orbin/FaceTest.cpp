@@ -11,6 +11,7 @@
 #include "tests/support/ItemXml.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -397,6 +398,33 @@ TEST_F(FaceOfTheGame, TheScoreKeepsTwoBlanksUpToNinetyNine) {
     gGame->controls().labTodayScore.caption = QStringLiteral("100");
     floater->updateInfo();
     EXPECT_EQ(control<QLabel>("lblStats")->text(), QStringLiteral("100"));
+}
+
+TEST_F(FaceOfTheGame, AScoreUpToFourDigitsStandsWholeAndClearOfTheQuitCross) {
+    floater->hideMessage();
+    auto* stats = control<QLabel>("lblStats");
+    const int crossLeft = control("imgClose")->x();
+    for (const char* score : {"7", "137", "1001", "9999"}) {
+        SCOPED_TRACE(score);
+        gGame->controls().labTodayScore.caption = QString::fromLatin1(score);
+        floater->updateInfo();
+        EXPECT_LE(QFontMetricsF(stats->font()).horizontalAdvance(stats->text().trimmed()),
+                  crossLeft - stats->x())
+            << "read whole";
+        // The score's dark ink, from the score's left edge to the cross's right, inside the strip's frame.
+        const QRect cross = control("imgClose")->geometry();
+        const QImage strip =
+            floater->grab(QRect(stats->x(), 1, cross.right() + 1 - stats->x(), stats->geometry().bottom()))
+                .toImage();
+        int lastInk = -1;
+        for (int x = 0; x < strip.width(); ++x)
+            for (int y = 0; y < strip.height(); ++y) {
+                const QColor c = strip.pixelColor(x, y);
+                if (qGray(c.rgb()) < 110 && std::abs(c.red() - c.green()) < 40) lastInk = x;
+            }
+        ASSERT_GE(lastInk, 0) << "the score is seen";
+        EXPECT_LT(stats->x() + lastInk, crossLeft - 2) << "apart from the cross";
+    }
 }
 
 TEST_F(FaceOfTheGame, TheWindowShowsTheGamesControls) {
