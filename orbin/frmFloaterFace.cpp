@@ -175,6 +175,7 @@ void frmFloater::drawFace() {
 
     const QString score = gGame->controls().labTodayScore.caption;
     m_lblStats->setText(numtext::leadingNumber(score) <= 99 ? score + QStringLiteral("  ") : score);
+    followMoreList();
 }
 
 void frmFloater::markSelectedPeriod() {

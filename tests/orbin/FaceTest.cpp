@@ -311,6 +311,32 @@ TEST_F(FaceOfAFullPeriod, SeventeenTasksAreAllWithinReachTheLastSlotListsTheOnes
     EXPECT_EQ(slot(16)->property("Tag").toString(), QStringLiteral("16"));
 }
 
+TEST_F(FaceOfAFullPeriod, TheListOfTasksWithoutASlotFollowsTheFace) {
+    floater->expandFloater();
+    QTest::mouseClick(slot(16), Qt::LeftButton);
+    auto list = [] {
+        auto* results = dynamic_cast<QWidget*>(forms::find(QStringLiteral("frmSearch")));
+        return results ? results->findChild<QListWidget*>(QStringLiteral("lstSearch")) : nullptr;
+    };
+    ASSERT_EQ(list()->count(), 2);
+    // The same period and day: listed afresh.
+    gItems->setTitle(QStringLiteral("Renamed"), Integer(17));
+    floater->updateInfo();
+    ASSERT_EQ(list()->count(), 2);
+    EXPECT_EQ(list()->item(1)->text(), QStringLiteral("Renamed (Task)"));
+    // Another period: the list goes, and the search box with it.
+    floater->Morning_Click(1);
+    EXPECT_FALSE(forms::isLoaded(QStringLiteral("frmSearch")));
+    EXPECT_FALSE(control("txtSearch")->isVisible());
+    // Another day likewise.
+    floater->Morning_Click(0);
+    QTest::mouseClick(slot(16), Qt::LeftButton);
+    ASSERT_NE(list(), nullptr);
+    floater->setShownDate(QDate(2026, 12, 8));
+    floater->updateInfo();
+    EXPECT_FALSE(forms::isLoaded(QStringLiteral("frmSearch")));
+}
+
 class FaceWithABadItem : public Face {
 protected:
     void seed() override {
