@@ -82,28 +82,36 @@ TEST_F(Face, MeetingsStandOnTheClockEllipseByTheirHour) {
     EXPECT_TRUE(floater->meetingLabels().first()->alignment().testFlag(Qt::AlignLeft));
 }
 
-TEST_F(Face, AMeetingLabelShowsTheTwentyFourHourTimeAndATitleTooLongCutWithAnEllipsis) {
+TEST_F(Face, AMeetingLabelShowsTheTwentyFourHourTimeAndElevenCharactersOfTheTitle) {
+    const QString accented =
+        QString(12, QLatin1Char('e')).replace(QStringLiteral("e"), QStringLiteral("e\u0301"));
     floater->addMeetingToTheOrbin(1, QTime(9, 5), QStringLiteral("Short"), false);
     floater->addMeetingToTheOrbin(2, QTime(15, 5), QStringLiteral("Stand-up with the whole team"), true);
+    floater->addMeetingToTheOrbin(3, QTime(1, 0), QStringLiteral("WWWWWWWWWWW"), false);
+    floater->addMeetingToTheOrbin(4, QTime(20, 0), QStringLiteral("Done meeting"), false);
+    floater->addMeetingToTheOrbin(5, QTime(22, 0), accented, false);
     const QList<QLabel*> labels = floater->meetingLabels();
-    ASSERT_EQ(labels.size(), 2);
+    ASSERT_EQ(labels.size(), 5);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("09:05 - Short"));
     EXPECT_TRUE(labels[0]->toolTip().isEmpty());
     EXPECT_FALSE(labels[0]->font().underline());
-    // Cut where the box ends, marked as cut, and whole in the tool tip.
-    const QString cut = labels[1]->text();
-    EXPECT_TRUE(cut.startsWith(QStringLiteral("15:05 - Stand-up"))) << cut.toStdString();
-    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    // Cut after eleven characters, marked as cut, and whole in the tool tip.
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("15:05 - Stand-up wi\u2026"));
     EXPECT_EQ(labels[1]->toolTip(), QStringLiteral("Stand-up with the whole team"));
-    EXPECT_LE(labels[1]->width(), twips::toPixels(1230));
     EXPECT_TRUE(labels[1]->font().underline());
     EXPECT_TRUE(labels[1]->isVisible());
+    // However wide the letters: eleven are shown whole, a twelfth is cut.
+    EXPECT_EQ(labels[2]->text(), QStringLiteral("01:00 - WWWWWWWWWWW"));
+    EXPECT_TRUE(labels[2]->toolTip().isEmpty());
+    EXPECT_EQ(labels[3]->text(), QStringLiteral("20:00 - Done meetin\u2026"));
+    // A letter and its accent count as one character and stay together.
+    EXPECT_EQ(labels[4]->text(), QStringLiteral("22:00 - ") + accented.left(22) + QChar(0x2026));
 }
 
 TEST_F(Face, TwoMeetingsAtOneTimeGetTwoLabelsTheFirstAtItsHourTheOtherBesideIt) {
     floater->expandFloater();
     floater->removeAllMeetingsFromTheorbin();
-    floater->addMeetingToTheOrbin(1, QTime(15, 0), QStringLiteral("MMMMMMMMMMM"), false);
+    floater->addMeetingToTheOrbin(1, QTime(15, 0), QStringLiteral("MMMMMM"), false);
     floater->addMeetingToTheOrbin(2, QTime(15, 0), QStringLiteral("I"), false);
     const QList<QLabel*> labels = floater->meetingLabels();
     ASSERT_EQ(labels.size(), 2);
