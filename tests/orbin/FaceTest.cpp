@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -106,6 +107,28 @@ TEST_F(Face, AMeetingLabelShowsTheTwentyFourHourTimeAndElevenCharactersOfTheTitl
     EXPECT_EQ(labels[3]->text(), QStringLiteral("20:00 - Done meetin\u2026"));
     // A letter and its accent count as one character and stay together.
     EXPECT_EQ(labels[4]->text(), QStringLiteral("22:00 - ") + accented.left(22) + QChar(0x2026));
+}
+
+TEST_F(Face, ATitleTooLongForItsSlotEndsWithAnEllipsisAfterAWholeCharacter) {
+    floater->expandFloater();
+    for (const QString& title : {QStringLiteral("Write the quarterly report for the whole department"),
+                                 QStringLiteral("e\u0301").repeated(60),
+                                 QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947 ").repeated(12)}) {
+        ASSERT_TRUE(floater->putTodoText(title, 16, 5, frmFloater::GreyColor));
+        const QLabel* l = slot(16);
+        const QString shown = l->text();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const QString kept = shown.chopped(1);
+        EXPECT_TRUE(title.startsWith(kept));
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, title);
+        characters.setPosition(kept.size());
+        EXPECT_TRUE(characters.isAtBoundary()) << shown.toStdString();
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(shown), l->contentsRect().width());
+        EXPECT_EQ(l->toolTip(), title);
+    }
+    floater->putTodoText(QStringLiteral("Walk"), 16, 5, frmFloater::GreyColor);
+    EXPECT_EQ(slot(16)->text(), QStringLiteral("Walk"));
+    EXPECT_TRUE(slot(16)->toolTip().isEmpty());
 }
 
 TEST_F(Face, TwoMeetingsAtOneTimeGetTwoLabelsTheFirstAtItsHourTheOtherBesideIt) {
