@@ -20,5 +20,8 @@ QString dayText(const QDate& d);
 // The platform's short date text of a day, as the orbin's date label and the item dialogs show it.
 QString shortDateText(const QDate& d);
 // A date as a person types it: the short date text (a two-digit year is taken within fifty years of
-// today), the same with the year in full, the long date text, or yyyy-MM-dd. nullopt for anything else.
+// today), the same with the year in full, the long date text, or yyyy-MM-dd; and beside those the other
+// usual ways: day, month and year as numbers in the locale's order ("23.12.2026", "12/23/26"), the year
+// first, or the month by its name, the locale's or English ("Dec 23 2026", "23 December 2026"), with or
+// without the weekday. nullopt for anything else.
 std::optional<QDate> readDateText(const QString& text);

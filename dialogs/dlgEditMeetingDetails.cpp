@@ -30,12 +30,13 @@ using namespace dialogcontrols;
 
 namespace {
 
-// Where the dialog has the controls it shares with the new-meeting dialog. The date box as wide as the
-// list above it, so that a whole date shows.
+// Where the dialog has the controls it shares with the new-meeting dialog. The title's label stands off
+// the window's edge as in the new-meeting dialog, its box beside it ending where the objective's frame
+// ends; the date box as wide as the list above it, so that a whole date shows.
 constexpr MeetingForm::Places Shared = {
-    .titleLabel = {30, 225, 400, 365},
+    .titleLabel = {225, 225, 420, 365},
     .titleAlignment = Qt::AlignLeft | Qt::AlignVCenter,
-    .titleBox = {450, 225, 6990, 365},
+    .titleBox = {675, 225, 6765, 365},
     .objectiveFrame = {450, 675, 6990, 690},
     .objectiveBox = {150, 270, 6690, 285},
     .dayFrame = {2715, 1590, 2445, 975},

@@ -56,6 +56,8 @@ namespace {
 
 const QString Error = QStringLiteral(" Error");
 const QString LowerError = QStringLiteral(" error");
+// The last slot stands for the tasks without one: the list of them answers in its name.
+const QString MoreTasksLocation = QStringLiteral(" - frmFloater.txtTodo_16_Click: ");
 
 QString todayText() {
     return shortDateText(appClock().today());
@@ -443,6 +445,8 @@ void frmFloater::mnuReadArticle_Click(int index) {
 
 void frmFloater::showPopupMenu() {
     m_menuDelay->stop();
+    // The day's article, once start-up has made its task, is offered with the others.
+    orbinduties::makeMenu(m_mnuArticles, [this](int index) { mnuReadArticle_Click(index); });
     m_mnuPopUp->popup(QCursor::pos());
 }
 
@@ -450,16 +454,24 @@ bool frmFloater::menuPending() const {
     return m_menuDelay->isActive();
 }
 
-// The tasks the slots have no room for, in the list of the search.
+// The tasks the slots have no room for, in the list of the search. A click there opens a task as its slot
+// would; the list follows the face while it stands (followMoreList).
 void frmFloater::showMoreTasks() {
     const QList<Integer> tasks = m_moreTasks;
     btnSearch_Click();
-    trapped(QStringLiteral(" - frmFloater.txtTodo_16_Click: "), Error, [&] {
-        QListWidget* list = frmSearch::instance()->lstSearch();
-        list->clear();
-        for (const Integer id : tasks)
-            addSearchHit(list, id);
+    trapped(MoreTasksLocation, Error, [&] {
+        frmSearch* results = frmSearch::instance();
+        results->setTaskOpener(
+            [this](Integer id) { trapped(MoreTasksLocation, Error, [&] { openTask(id); }); });
+        m_moreListOf = {gItems->SelectedPeriod().value(), shownDate()};
+        fillMoreList(results->lstSearch(), tasks);
     });
+}
+
+void frmFloater::fillMoreList(QListWidget* list, const QList<Integer>& tasks) {
+    list->clear();
+    for (const Integer id : tasks)
+        addSearchHit(list, id);
 }
 
 void frmFloater::txtTodo_Click(int slot) {
@@ -472,30 +484,36 @@ void frmFloater::txtTodo_Click(int slot) {
         QStringLiteral(" - frmFloater.txtTodo_%1_Click: ").arg(slot, 2, 10, QLatin1Char('0'));
     trapped(location, Error, [&] {
         // The slot's task, whatever its title: an emptied slot has none.
-        if (!m_slotItem[slot - 1]) return;
-        if (FormPort* open = forms::find(QStringLiteral("dlgEditTaskDetails"))) open->unloadForm();
-        const Integer id(*m_slotItem[slot - 1]);
-        gItems->setCurrentID(id);
-        const QString title = gItems->Title();
-        const QString tt = gSettings->ArticleTaskText();
-        if (tt.isEmpty() || !title.startsWith(tt)) {
-            openEditTask(id);
-            return;
-        }
-        // The day's article task: its number follows the task text.
-        const Integer n = numtext::toInteger(numtext::leadingNumber(title.mid(tt.size()).trimmed()));
-        const QString number = QString::number(n.value());
-        shrinkFloater();
-        if (prompter().messageBox(QStringLiteral("Do you want to read the article now?"),
-                                  Prompter::Buttons::YesNo, Prompter::Icon::None,
-                                  QStringLiteral("Quorvane article") + number) != Prompter::Yes)
-            return;
-        if (!launcher().startProgram(gSettings->ArticlePath() + QStringLiteral("Article") + number,
-                                     Launcher::WindowState::Normal))
-            throw Failure(err::FileNotFound,
-                          QStringLiteral("The article reader Article%1 could not be started").arg(number));
-        gGame->doneTask(gItems->currentID());
+        if (m_slotItem[slot - 1]) openTask(Integer(*m_slotItem[slot - 1]));
     });
+}
+
+void frmFloater::openTask(Integer id) {
+    if (FormPort* open = forms::find(QStringLiteral("dlgEditTaskDetails"))) open->unloadForm();
+    gItems->setCurrentID(id);
+    const QString title = gItems->Title();
+    const QString tt = gSettings->ArticleTaskText();
+    if (tt.isEmpty() || !title.startsWith(tt)) {
+        openEditTask(id);
+        return;
+    }
+    // The day's article task: its number follows the task text.
+    const Integer n = numtext::toInteger(numtext::leadingNumber(title.mid(tt.size()).trimmed()));
+    const QString number = QString::number(n.value());
+    shrinkFloater();
+    if (prompter().messageBox(QStringLiteral("Do you want to read the article now?"),
+                              Prompter::Buttons::YesNo, Prompter::Icon::None,
+                              QStringLiteral("Quorvane article") + number) != Prompter::Yes)
+        return;
+    if (!launcher().startProgram(gSettings->ArticlePath() + QStringLiteral("Article") + number,
+                                 Launcher::WindowState::Normal))
+        throw Failure(err::FileNotFound,
+                      QStringLiteral("The article reader Article%1 could not be started").arg(number));
+    // The article counts once: read again, it scores nothing more.
+    const Integer current = gItems->currentID();
+    const bool done = gItems->Done(current).toLower() == QStringLiteral("true") ||
+                      gItems->getStatus(current) == QStringLiteral("done");
+    if (!done) gGame->doneTask(current);
 }
 
 // ---- Clocks, message board, reminders, keys ----

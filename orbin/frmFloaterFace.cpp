@@ -177,6 +177,7 @@ void frmFloater::drawFace() {
 
     const QString score = gGame->controls().labTodayScore.caption;
     showScore(numtext::leadingNumber(score) <= 99 ? score + QStringLiteral("  ") : score);
+    followMoreList();
 }
 
 // The score stands between Search and the quit cross, its digits ending ScoreGap pixels before the cross so
@@ -217,7 +218,10 @@ void frmFloater::markSelectedPeriod() {
 
 void frmFloater::clearTodoText() {
     for (QLabel* slot : m_txtTodo)
-        ignoringFailures([&] { slot->setText(QString()); });
+        ignoringFailures([&] {
+            slot->setText(QString());
+            slot->setToolTip(QString());
+        });
     for (QLabel* slot : m_txtTodo)
         ignoringFailures([&] {
             QFont f = slot->font();
@@ -239,7 +243,13 @@ bool frmFloater::putTodoText(const QString& title, int slot, int id, qint64 colo
         QFont f = label->font();
         f.setItalic(title.isEmpty());
         label->setFont(f);
-        label->setText(title.isEmpty() ? NoTitle : title);
+        // A title longer than its slot ends with an ellipsis after its last whole character (one pixel
+        // spare for glyphs that reach past their advance); its tool tip holds it whole.
+        const QString text = title.isEmpty() ? NoTitle : title;
+        const QString shown =
+            label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width() - 1);
+        label->setText(shown);
+        label->setToolTip(shown == text ? QString() : title);
         label->setProperty("Tag", QString::number(id));
         setForeColor(label, colour);
         if (gItems->Done(Integer(id)) == QStringLiteral("true")) setUnderline(label, true);

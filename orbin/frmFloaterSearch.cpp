@@ -84,7 +84,11 @@ void frmFloater::btnSearch_Click() {
 
 void frmFloater::txtSearch_Change() {
     trapped(QStringLiteral(" - frmFloater.txtSearch_Change: "), QStringLiteral(" Error"), [&] {
-        QListWidget* list = frmSearch::instance()->lstSearch();
+        // The list is a search's from now on, no longer the tasks without a slot.
+        m_moreListOf.reset();
+        frmSearch* results = frmSearch::instance();
+        results->setTaskOpener({});
+        QListWidget* list = results->lstSearch();
         list->clear();
         const QStringList ids = gItems->getIDsMatchingString(m_txtSearch->text());
         if (ids.isEmpty() || ids.first().isEmpty()) return;
@@ -111,6 +115,7 @@ void frmFloater::txtSearch_Click() {
 }
 
 void frmFloater::imgCloseSearch_Click() {
+    m_moreListOf.reset();
     ignoringFailures([&] {
         if (m_txtSearch) m_txtSearch->hide();
         if (m_fraCloseSearch) m_fraCloseSearch->hide();
@@ -121,4 +126,17 @@ void frmFloater::imgCloseSearch_Click() {
             list->unloadForm();
         }
     });
+}
+
+void frmFloater::followMoreList() {
+    if (!m_moreListOf) return;
+    if (!forms::isLoaded(QStringLiteral("frmSearch"))) {
+        m_moreListOf.reset();
+        return;
+    }
+    if (m_moreTasks.isEmpty() || *m_moreListOf != std::pair{gItems->SelectedPeriod().value(), shownDate()}) {
+        imgCloseSearch_Click();
+        return;
+    }
+    fillMoreList(frmSearch::instance()->lstSearch(), m_moreTasks);
 }

@@ -72,9 +72,12 @@ void frmSearch::lstSearch_Click() {
         const Integer id = numtext::toInteger(hit->data(Qt::UserRole));
         if (id < Integer(1)) return;
         const QString type = gItems->Type_(id).toLower();
-        if (type == QStringLiteral("task"))
-            openEditTask(id);
-        else if (type == QStringLiteral("meeting"))
+        if (type == QStringLiteral("task")) {
+            // A copy: the opener may put another in its place while it runs.
+            const std::function<void(Integer)> open = m_openTask ? m_openTask : openEditTask;
+            open(id);
+        } else if (type == QStringLiteral("meeting")) {
             openEditMeeting(id);
+        }
     });
 }

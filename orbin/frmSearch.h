@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Integer.h"
 #include "platform/gui/FormWidget.h"
+
+#include <functional>
 
 class QListWidget;
 
@@ -15,8 +18,11 @@ public:
     static frmSearch* instance();
 
     QListWidget* lstSearch() const { return m_lstSearch; }
-    // Opens the selected hit: a task in the edit-task dialog, a meeting in the edit-meeting dialog.
+    // Opens the selected hit: a task in the edit-task dialog (or through the opener given), a meeting in
+    // the edit-meeting dialog.
     void lstSearch_Click();
+    // What opens a task hit in place of the edit-task dialog; none for the dialog.
+    void setTaskOpener(std::function<void(Integer)> opener) { m_openTask = std::move(opener); }
 
     // The list's place against the orbin, and its size, in twips.
     static constexpr double OffsetLeft = 3800;
@@ -28,4 +34,5 @@ private:
     void Form_Load();
 
     QListWidget* m_lstSearch = nullptr;
+    std::function<void(Integer)> m_openTask;
 };

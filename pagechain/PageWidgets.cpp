@@ -52,16 +52,33 @@ void PagePictureBox::setKeepClear(const QRect& inWindow) {
 
 QRect PagePictureBox::pictureRect() const {
     const QSize natural = m_pixmap.deviceIndependentSize().toSize();
+    // The picture as large as a room lets it be, never larger than it was made.
+    auto fitted = [&](const QRect& room) {
+        if (natural.width() <= room.width() && natural.height() <= room.height()) return natural;
+        return natural.scaled(room.size(), Qt::KeepAspectRatio);
+    };
     QRect room = rect().adjusted(4, 4, -4, -4);
     if (!m_keepClear.isEmpty()) {
         const QRect clear(mapFrom(window(), m_keepClear.topLeft()), m_keepClear.size());
-        // Below that place, while enough room is left there to tell what the picture shows.
-        const QRect below = room.adjusted(0, clear.bottom() + 1 - room.top(), 0, 0);
-        if (clear.intersects(room) && below.height() >= minimumSizeHint().height()) room = below;
+        if (clear.intersects(room)) {
+            // Below that place, beside it or before it: wherever the picture comes out largest, as long as
+            // it is large enough there to tell what it shows.
+            const QRect rooms[] = {room.adjusted(0, clear.bottom() + 1 - room.top(), 0, 0),
+                                   room.adjusted(clear.right() + 1 - room.left(), 0, 0, 0),
+                                   room.adjusted(0, 0, clear.left() - 1 - room.right(), 0)};
+            qint64 largest = 0;
+            for (const QRect& candidate : rooms) {
+                if (candidate.isEmpty()) continue;
+                const QSize s = fitted(candidate);
+                const qint64 area = qint64(s.width()) * s.height();
+                if (s.height() >= minimumSizeHint().height() && area > largest) {
+                    largest = area;
+                    room = candidate;
+                }
+            }
+        }
     }
-    QSize s = natural;
-    if (s.width() > room.width() || s.height() > room.height())
-        s = natural.scaled(room.size(), Qt::KeepAspectRatio);
+    const QSize s = fitted(room);
     // Centred across, at the top: the picture stands beside the text it belongs to.
     return QRect(QPoint(room.x() + (room.width() - s.width()) / 2, room.y()), s);
 }

@@ -30,8 +30,8 @@ public:
     QSize minimumSizeHint() const override;
     // Where the picture is drawn inside the box.
     QRect pictureRect() const;
-    // A place of the window (in its coordinates) that the picture stays below where the two meet; an
-    // empty rectangle for none.
+    // A place of the window (in its coordinates) that the picture stays clear of where the two meet: below
+    // it, beside it or before it, wherever the picture comes out largest; an empty rectangle for none.
     void setKeepClear(const QRect& inWindow);
 
 protected:

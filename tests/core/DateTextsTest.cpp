@@ -46,3 +46,31 @@ TEST(DateText, ATypedDateIsReadInTheShortFormWithTheYearNearestToday) {
         EXPECT_EQ(readDateText(QString::fromLatin1(none)), std::nullopt) << none;
     QLocale::setDefault(before);
 }
+
+TEST(DateText, TheUsualWaysOfTypingADateAreReadInEveryLocale) {
+    FakeClock clock;
+    const QLocale before;
+    const QDate christmasEve(2026, 12, 23);
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        for (const char* typed : {"23/12/2026", "12/23/2026", "23.12.2026", "23.12.26", "Dec 23 2026",
+                                  "23 December 2026", "Wednesday, 23 Dec. 2026", "2026-12-23", "2026/12/23"})
+            EXPECT_EQ(readDateText(QString::fromLatin1(typed)), christmasEve) << typed;
+        EXPECT_EQ(readDateText(QStringLiteral("31 Jan 2027")), QDate(2027, 1, 31));
+        EXPECT_EQ(readDateText(locale.toString(christmasEve, QLocale::LongFormat)), christmasEve);
+        EXPECT_EQ(readDateText(locale.toString(christmasEve, QLocale::ShortFormat)), christmasEve);
+        for (const char* none : {"Start", "Today", "23 Foo 2026", "Dec 2026", "23/12", "1/2/3/4", "13/45/26",
+                                 "2026-02-30", "23/12/202"})
+            EXPECT_EQ(readDateText(QString::fromLatin1(none)), std::nullopt) << none;
+    }
+    // Where day and month could both be either, the locale's order tells them apart.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(readDateText(QStringLiteral("01.02.2026")), QDate(2026, 1, 2));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(readDateText(QStringLiteral("01/02/2026")), QDate(2026, 2, 1));
+    EXPECT_EQ(readDateText(QStringLiteral("23. Dezember 2026")), christmasEve);
+    QLocale::setDefault(before);
+}

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -85,6 +86,14 @@ TEST_F(EditMeeting, ShowsTheMeetingOnItsOwnDayWithItsTimeInTheSpinnersAndTheView
               QStringLiteral("Error!\r\nQuorvane - delEditMeetingDetails.Populate: 13 - Type mismatch"));
     EXPECT_EQ(control<QLineEdit>(d, "txtEstimate")->text(), QStringLiteral("60"));
     EXPECT_EQ(control<QLineEdit>(d, "txtDate")->text(), shortDateText(QDate(2026, 12, 11)));
+}
+
+TEST_F(EditMeeting, TheTitlesLabelStandsOffTheWindowsEdgeAndBesideItsBox) {
+    dlgEditMeetingDetails* d = open(1);
+    auto* label = control<QLabel>(d, "Label4");
+    EXPECT_GE(label->x(), 8);
+    EXPECT_LT(label->x() + label->fontMetrics().horizontalAdvance(label->text()),
+              control(d, "txtMeetingTitle")->x());
 }
 
 TEST_F(EditMeeting, TheSpinnersStepWithCarryAndWrapAndATypedTimeIsTakenOrBeepedAway) {

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -83,28 +84,58 @@ TEST_F(Face, MeetingsStandOnTheClockEllipseByTheirHour) {
     EXPECT_TRUE(floater->meetingLabels().first()->alignment().testFlag(Qt::AlignLeft));
 }
 
-TEST_F(Face, AMeetingLabelShowsTheTwentyFourHourTimeAndATitleTooLongCutWithAnEllipsis) {
+TEST_F(Face, AMeetingLabelShowsTheTwentyFourHourTimeAndElevenCharactersOfTheTitle) {
+    const QString accented =
+        QString(12, QLatin1Char('e')).replace(QStringLiteral("e"), QStringLiteral("e\u0301"));
     floater->addMeetingToTheOrbin(1, QTime(9, 5), QStringLiteral("Short"), false);
     floater->addMeetingToTheOrbin(2, QTime(15, 5), QStringLiteral("Stand-up with the whole team"), true);
+    floater->addMeetingToTheOrbin(3, QTime(1, 0), QStringLiteral("WWWWWWWWWWW"), false);
+    floater->addMeetingToTheOrbin(4, QTime(20, 0), QStringLiteral("Done meeting"), false);
+    floater->addMeetingToTheOrbin(5, QTime(22, 0), accented, false);
     const QList<QLabel*> labels = floater->meetingLabels();
-    ASSERT_EQ(labels.size(), 2);
+    ASSERT_EQ(labels.size(), 5);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("09:05 - Short"));
     EXPECT_TRUE(labels[0]->toolTip().isEmpty());
     EXPECT_FALSE(labels[0]->font().underline());
-    // Cut where the box ends, marked as cut, and whole in the tool tip.
-    const QString cut = labels[1]->text();
-    EXPECT_TRUE(cut.startsWith(QStringLiteral("15:05 - Stand-up"))) << cut.toStdString();
-    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    // Cut after eleven characters, marked as cut, and whole in the tool tip.
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("15:05 - Stand-up wi\u2026"));
     EXPECT_EQ(labels[1]->toolTip(), QStringLiteral("Stand-up with the whole team"));
-    EXPECT_LE(labels[1]->width(), twips::toPixels(1230));
     EXPECT_TRUE(labels[1]->font().underline());
     EXPECT_TRUE(labels[1]->isVisible());
+    // However wide the letters: eleven are shown whole, a twelfth is cut.
+    EXPECT_EQ(labels[2]->text(), QStringLiteral("01:00 - WWWWWWWWWWW"));
+    EXPECT_TRUE(labels[2]->toolTip().isEmpty());
+    EXPECT_EQ(labels[3]->text(), QStringLiteral("20:00 - Done meetin\u2026"));
+    // A letter and its accent count as one character and stay together.
+    EXPECT_EQ(labels[4]->text(), QStringLiteral("22:00 - ") + accented.left(22) + QChar(0x2026));
+}
+
+TEST_F(Face, ATitleTooLongForItsSlotEndsWithAnEllipsisAfterAWholeCharacter) {
+    floater->expandFloater();
+    for (const QString& title : {QStringLiteral("Write the quarterly report for the whole department"),
+                                 QStringLiteral("e\u0301").repeated(60),
+                                 QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947 ").repeated(12)}) {
+        ASSERT_TRUE(floater->putTodoText(title, 16, 5, frmFloater::GreyColor));
+        const QLabel* l = slot(16);
+        const QString shown = l->text();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        const QString kept = shown.chopped(1);
+        EXPECT_TRUE(title.startsWith(kept));
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, title);
+        characters.setPosition(kept.size());
+        EXPECT_TRUE(characters.isAtBoundary()) << shown.toStdString();
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(shown), l->contentsRect().width());
+        EXPECT_EQ(l->toolTip(), title);
+    }
+    floater->putTodoText(QStringLiteral("Walk"), 16, 5, frmFloater::GreyColor);
+    EXPECT_EQ(slot(16)->text(), QStringLiteral("Walk"));
+    EXPECT_TRUE(slot(16)->toolTip().isEmpty());
 }
 
 TEST_F(Face, TwoMeetingsAtOneTimeGetTwoLabelsTheFirstAtItsHourTheOtherBesideIt) {
     floater->expandFloater();
     floater->removeAllMeetingsFromTheorbin();
-    floater->addMeetingToTheOrbin(1, QTime(15, 0), QStringLiteral("MMMMMMMMMMM"), false);
+    floater->addMeetingToTheOrbin(1, QTime(15, 0), QStringLiteral("MMMMMM"), false);
     floater->addMeetingToTheOrbin(2, QTime(15, 0), QStringLiteral("I"), false);
     const QList<QLabel*> labels = floater->meetingLabels();
     ASSERT_EQ(labels.size(), 2);
@@ -310,6 +341,32 @@ TEST_F(FaceOfAFullPeriod, SeventeenTasksAreAllWithinReachTheLastSlotListsTheOnes
     floater->updateInfo();
     EXPECT_EQ(slotTexts().size(), 3);
     EXPECT_EQ(slot(16)->property("Tag").toString(), QStringLiteral("16"));
+}
+
+TEST_F(FaceOfAFullPeriod, TheListOfTasksWithoutASlotFollowsTheFace) {
+    floater->expandFloater();
+    QTest::mouseClick(slot(16), Qt::LeftButton);
+    auto list = [] {
+        auto* results = dynamic_cast<QWidget*>(forms::find(QStringLiteral("frmSearch")));
+        return results ? results->findChild<QListWidget*>(QStringLiteral("lstSearch")) : nullptr;
+    };
+    ASSERT_EQ(list()->count(), 2);
+    // The same period and day: listed afresh.
+    gItems->setTitle(QStringLiteral("Renamed"), Integer(17));
+    floater->updateInfo();
+    ASSERT_EQ(list()->count(), 2);
+    EXPECT_EQ(list()->item(1)->text(), QStringLiteral("Renamed (Task)"));
+    // Another period: the list goes, and the search box with it.
+    floater->Morning_Click(1);
+    EXPECT_FALSE(forms::isLoaded(QStringLiteral("frmSearch")));
+    EXPECT_FALSE(control("txtSearch")->isVisible());
+    // Another day likewise.
+    floater->Morning_Click(0);
+    QTest::mouseClick(slot(16), Qt::LeftButton);
+    ASSERT_NE(list(), nullptr);
+    floater->setShownDate(QDate(2026, 12, 8));
+    floater->updateInfo();
+    EXPECT_FALSE(forms::isLoaded(QStringLiteral("frmSearch")));
 }
 
 class FaceWithABadItem : public Face {

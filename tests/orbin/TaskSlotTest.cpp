@@ -1,7 +1,9 @@
 #include "tests/orbin/TaskFixture.h"
 
+#include "core/GameControls.h"
 #include "core/Settings.h"
 
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -102,6 +104,72 @@ TEST_F(ArticleSlot, TheArticleTaskOffersItsReaderAndCountsAsDoneOnlyOnceItStarte
     EXPECT_EQ(gItems->Done(Integer(1)), QStringLiteral("true"));
     EXPECT_EQ(gItems->Points(Integer(1)), Integer(3));
     EXPECT_EQ(gItems->TimingBonus(Integer(1)), Integer(0));
+}
+
+TEST_F(ArticleSlot, TheArticleCountsOnceAndCanBeReadAgain) {
+    auto countedInLog = [this] {
+        return QString::fromUtf8(TestEnv::readFile(env.dataDir() + QStringLiteral("msglog.txt")))
+            .count(QStringLiteral("Task done!"));
+    };
+    prompter.script({Prompter::Yes});
+    QTest::mouseClick(slotOf(floater, 1), Qt::LeftButton);
+    ASSERT_EQ(gGame->controls().labTodayScore.caption, QStringLiteral("3"));
+    floater->hideMessage();
+
+    // The done task still offers its reader, and counts nothing a second time.
+    prompter.script({Prompter::Yes});
+    QTest::mouseClick(slotOf(floater, 1), Qt::LeftButton);
+    ASSERT_EQ(prompter.boxes.size(), 2);
+    EXPECT_EQ(prompter.boxes[1].text, QStringLiteral("Do you want to read the article now?"));
+    EXPECT_EQ(launcher.started.size(), 2);
+    EXPECT_EQ(gGame->controls().labTodayScore.caption, QStringLiteral("3"));
+    EXPECT_FALSE(control("lblMessageBoard")->isVisible());
+    EXPECT_EQ(countedInLog(), 1);
+}
+
+class ArticleWithoutASlot : public Tasks {
+protected:
+    void seed() override {
+        for (int i = 1; i <= 16; ++i)
+            items += taskXml(i, QStringLiteral("Task %1").arg(i), Today, 1);
+        items +=
+            taskXml(17, QStringLiteral("Read QVN article  4"), Today, 1, {}, QStringLiteral("false"), 15);
+        Tasks::seed();
+    }
+};
+
+TEST_F(ArticleWithoutASlot, TheArticleAmongTheTasksWithoutASlotAsksToBeReadAsItsSlotWould) {
+    floater->expandFloater();
+    QTest::mouseClick(slotOf(floater, 16), Qt::LeftButton);
+    auto* list = dynamic_cast<QWidget*>(forms::find(QStringLiteral("frmSearch")))
+                     ->findChild<QListWidget*>(QStringLiteral("lstSearch"));
+    ASSERT_EQ(list->count(), 2);
+    prompter.script({Prompter::Yes});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    EXPECT_EQ(prompter.boxes[0].title, QStringLiteral("Quorvane article4"));
+    EXPECT_FALSE(forms::isLoaded(QStringLiteral("dlgEditTaskDetails")));
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0].first, gSettings->ArticlePath() + QStringLiteral("Article4"));
+    EXPECT_EQ(gItems->Done(Integer(17)), QStringLiteral("true"));
+}
+
+class ArticleOfTheDay : public Tasks {
+protected:
+    void seed() override {
+        env.writeSettings("[General]\nFirstTime=false\n[Articles]\nLastRead=2\nLastCreatedDate=2026-12-06\n");
+        Tasks::seed();
+    }
+};
+
+TEST_F(ArticleOfTheDay, TheArticlesMenuOffersTheDaysArticleOnceItsTaskIsMade) {
+    checkWelcome();
+    ASSERT_EQ(gSettings->LastArticleRead(), Integer(3));
+    floater->showPopupMenu();
+    QStringList entries;
+    for (const QAction* a : floater->mnuPopUp()->findChildren<QAction*>(QStringLiteral("mnuReadArticle")))
+        entries << a->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Read Article &3"))) << entries.join(u',').toStdString();
 }
 
 class UntitledTask : public Tasks {

@@ -81,3 +81,22 @@ TEST_F(Pages, TheOrbinsFirstPlaceIsWhereTheOrbinOpens) {
                                              twips::toPixels(r.width), twips::toPixels(r.height)));
     EXPECT_EQ(orbinFirstPlace(Screen), QRect(401, 2, 479, 422));
 }
+
+// On a small screen a page filling it keeps its picture large: beside the orbin's first place when there
+// is more room there than below it.
+TEST_F(Pages, APictureTakesTheLargestRoomTheOrbinsFirstPlaceLeaves) {
+    const QRect orbin = orbinFirstPlace(QSize(1366, 768));
+    const ChainSpec spec = loadChain(QStringLiteral(":/welcome/pages.xml"));
+    PageChain chain(spec);
+    auto* form = new PageForm(*spec.find(QStringLiteral("frm_Wel_09")), spec.size, &chain);
+    form->setKeepClear(orbin);
+    form->setGeometry(0, 19, 1366, 749);
+    form->show();
+    QCoreApplication::processEvents();
+    const auto* picture = form->findChild<PagePictureBox*>();
+    ASSERT_NE(picture, nullptr);
+    const QRect drawn = picture->pictureRect().translated(picture->mapToGlobal(QPoint(0, 0)));
+    EXPECT_FALSE(drawn.intersects(orbin));
+    EXPECT_GE(drawn.width(), 360);
+    form->unloadForm();
+}
