@@ -232,10 +232,12 @@ qv_win() {
   echo "$w"
 }
 
-qv_shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# (No window, as when one did not come: no answer, rather than xwininfo waiting for a click.)
+qv_shown() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 # Left, top, width and height of a window's inside, in screen pixels.
 qv_geo() {
+  [ -n "$1" ] || return 1
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
 }
 
@@ -288,15 +290,26 @@ qv_click() {
   xdotool mousemove $(qv_point "$1" "$2" "$3") click "${4:-1}"
 }
 
-# qv_menu X Y BUTTON KEY...: opens a popup menu of the program ($QV_PID) with a click on that screen pixel,
-# waits for it and presses the keys (a menu entry's letter, say).
+# The popup menus of the program ($QV_PID) in sight: windows the window manager does not look after that are
+# no tooltips.
+qv_popups() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$QV_PID" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+      ! xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && echo "$w"
+  done
+}
+
+# qv_menu X Y BUTTON KEY...: opens a popup menu of the program with a click on that screen pixel, waits until
+# it is drawn (and so takes the keys) and presses the keys (a menu entry's letter, say).
 qv_menu() {
-  local before
-  before=$(xdotool search --onlyvisible --pid "$QV_PID" 2>/dev/null | sort)
+  local before menu=""
+  before=$(qv_popups | sort)
   xdotool mousemove "$1" "$2" click "$3"
   shift 3
-  qv_wait '[ -n "$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$QV_PID" 2>/dev/null | sort))" ]' ||
+  qv_wait 'menu=$(comm -13 <(echo "$before") <(qv_popups | sort) | head -n1); [ -n "$menu" ]' ||
     { echo "no menu came up" >&2; return 1; }
+  qv_settled "$menu"
   xdotool key "$@"
 }
 
