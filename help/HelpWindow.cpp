@@ -125,8 +125,9 @@ HelpWindow::HelpWindow(std::shared_ptr<const ChmFile> file, const QString& defin
         resize(800, 600);
     }
 
-    if (const auto hhc = m_file->read(m_file->contentsFile())) fillContents(sitemap::parse(*hhc), nullptr);
-    if (const auto hhk = m_file->read(m_file->indexFile())) {
+    if (const auto hhc = m_file->read(m_file->contentsFile(), sitemap::MostBytes))
+        fillContents(sitemap::parse(*hhc), nullptr);
+    if (const auto hhk = m_file->read(m_file->indexFile(), sitemap::MostBytes)) {
         m_keywords = sitemap::parse(*hhk);
         fillIndex(m_keywords, 0);
     }

@@ -26,6 +26,27 @@ constexpr qint64 MostStyleWork = 2'000'000; // elements times style rules; 50 mi
 constexpr qint64 MostTableWork = 2'000'000;
 constexpr qint64 CellWork = 100;
 constexpr qint64 PassesPerLevel = 3;
+// Each item added to a list has Qt mark every item before it in the list again: the items before each
+// item, all together. A page of 50 000 items in one list took 195 s; bounded (a list of 1 000 items, the
+// rest as lines), 0.5 s.
+constexpr qint64 MostListWork = 500'000;
+// Each change of format (bold, a link, a font) within a paragraph makes Qt's layout of the paragraph
+// longer by all the changes before it: the elements of format before each in its paragraph, all
+// together. 28 000 bold letters in one paragraph took 18 s; bounded, 0.24 s.
+constexpr qint64 MostRunWork = 2'000'000;
+// Elements with a name to jump to (<a name>, id): Qt compares each with every one before it. 15 000
+// took 6.1 s; bounded, 0.16 s.
+constexpr int MostAnchors = 1000;
+// A word is laid out again from its start for each line it fills: one word of 250 000 characters took
+// 6.6 s. Longer words get a break opportunity that shows nothing (a zero-width space) each 1 000
+// characters: 0.24 s.
+constexpr qsizetype MostWordChars = 1000;
+// Each change of script or direction (Hebrew to Latin, Greek to Latin) starts a run that Qt shapes by
+// itself, and a word of many runs is laid out again for each line: a page of Hebrew and Latin changing
+// at each letter took 384 s, and 1.7 s in words of 200 letters. The page is cut after 20 000 changes:
+// 0.4 s.
+constexpr qint64 MostScriptChanges = 20'000;
+constexpr QChar WordBreak(0x200b);
 
 const QString Note = QStringLiteral(
     "<p><i>This page of the help file is damaged or too large; it is shown simplified.</i></p>");
@@ -68,6 +89,12 @@ qint64 saturated(qint64 a, qint64 b) {
     return a * b;
 }
 
+struct Attribute {
+    QString key; // in lower case
+    QString value;
+    qsizetype from = 0, to = 0; // where it stands in the page
+};
+
 // One tag, read the way Qt's HTML reader reads it, so that both find the same tags in the same places.
 struct Tag {
     QString name; // in lower case
@@ -75,7 +102,7 @@ struct Tag {
     bool closed = false; // "<br/>"
     bool odd = false;    // a name in quotes or with an entity: not written by hand, and not worth following
     bool oddAttributes = false; // an entity in an attribute, which could stand for anything
-    QList<std::pair<QString, QString>> attributes;
+    QList<Attribute> attributes;
 };
 
 class Reader {
@@ -122,6 +149,7 @@ public:
             while (m_pos < m_s.size()) {
                 eatSpace();
                 if (at(u'>') || at(u'/')) break;
+                const qsizetype from = m_pos;
                 const QString key = word(quoted, entity).toLower();
                 if (key.isEmpty()) break;
                 QString value = QStringLiteral("1");
@@ -131,7 +159,7 @@ public:
                     eatSpace();
                     value = word(quoted, entity);
                 }
-                if (!value.isEmpty()) t.attributes.append({key, value});
+                if (!value.isEmpty()) t.attributes.append({key, value, from, m_pos});
             }
             t.oddAttributes = entity;
         }
@@ -178,9 +206,9 @@ private:
 // A span as Qt reads it, or more.
 qint64 spanOf(const Tag& t, const QString& name) {
     if (t.oddAttributes) return MostGrid; // an entity could stand for any number
-    for (const auto& [key, value] : t.attributes) {
-        if (key != name) continue;
-        QString v = value.trimmed();
+    for (const Attribute& a : t.attributes) {
+        if (a.key != name) continue;
+        QString v = a.value.trimmed();
         if (v.startsWith(u'+')) v.remove(0, 1);
         qint64 n = 0;
         for (const QChar c : v) {
@@ -191,6 +219,99 @@ qint64 spanOf(const Tag& t, const QString& name) {
     }
     return 1;
 }
+
+// Whether a tag gives an element a name to jump to, as Qt reads names: "name" on a link, "id" on any.
+bool isAnchorAttribute(const Tag& t, const Attribute& a) {
+    return a.key == QStringLiteral("id") ||
+           (a.key == QStringLiteral("name") && t.name == QStringLiteral("a"));
+}
+
+// The tag as it stands in the page, without the names it gives to jump to.
+QString withoutAnchors(const QString& in, qsizetype from, qsizetype to, const Tag& t) {
+    QString out;
+    for (const Attribute& a : t.attributes) {
+        if (!isAnchorAttribute(t, a)) continue;
+        out += QStringView(in).mid(from, a.from - from);
+        from = a.to;
+    }
+    out += QStringView(in).mid(from, to - from);
+    return out;
+}
+
+// Where a line may break: Qt breaks at spaces, but not at the ones that hold words together.
+bool breaksLine(QChar c) {
+    if (c == QChar::Nbsp || c == QChar(0x2007) || c == QChar(0x202f)) return false;
+    return c.isSpace() || c == WordBreak;
+}
+
+// The text of a page as Qt lays it out: its words, and its runs of one script and direction.
+class TextRuns {
+public:
+    // Appends the text, with a break opportunity in each word past MostWordChars. False, with the text
+    // cut where it passes the bound, when the changes of script or direction come to more than theirs.
+    bool append(QStringView text, QString& out, bool& changed) {
+        qsizetype done = 0;
+        m_inEntity = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (breaksLine(c)) m_word = 0;
+            if (m_word >= MostWordChars && !m_inEntity && !c.isMark() && !c.isLowSurrogate()) {
+                out += text.mid(done, i - done);
+                out += WordBreak;
+                done = i;
+                changed = true;
+                m_word = 0;
+            }
+            if (!breaksLine(c)) ++m_word;
+            if (c == u'&') {
+                m_inEntity = true;
+                continue;
+            }
+            if (m_inEntity) {
+                if (c.isLetterOrNumber() || c == u'#') continue;
+                m_inEntity = false;
+                if (c == u';') continue;
+            }
+            if (!newRun(text, i)) {
+                out += text.mid(done, i - done);
+                changed = true;
+                return false;
+            }
+        }
+        out += text.mid(done);
+        return true;
+    }
+    void endWord() { m_word = 0; }
+
+private:
+    // Counts the change of run that the character at i makes; false past the bound.
+    bool newRun(QStringView text, qsizetype i) {
+        if (text[i].isLowSurrogate()) return true; // counted with its high half
+        char32_t ucs4 = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ucs4 = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        int run = QChar::script(ucs4);
+        if (run == QChar::Script_Common || run == QChar::Script_Inherited) {
+            // Digits go the other way within right-to-left text; other marks and spaces join the run.
+            if (!m_rightToLeft || !QChar::isDigit(ucs4)) return true;
+            run = Digits;
+        } else {
+            const QChar::Direction direction = QChar::direction(ucs4);
+            if (direction == QChar::DirR || direction == QChar::DirAL) m_rightToLeft = true;
+            if (direction == QChar::DirL) m_rightToLeft = false;
+        }
+        if (m_run >= 0 && run != m_run) ++m_changes;
+        m_run = run;
+        return m_changes <= MostScriptChanges;
+    }
+
+    static constexpr int Digits = -2;
+    qsizetype m_word = 0;
+    bool m_inEntity = false;
+    int m_run = -1;
+    bool m_rightToLeft = false;
+    qint64 m_changes = 0;
+};
 
 struct Options {
     bool flatTables = false;
@@ -231,6 +352,16 @@ Pass rewrite(const QString& in, Options options) {
     int pictures = 0;
     qint64 pictureWork = 0;
     qsizetype paragraph = 0; // where the paragraph being read began
+    struct List {
+        qsizetype owner; // the open element whose end ends the list
+        qint64 items = 0;
+    };
+    QList<List> lists;
+    qint64 listWork = 0;
+    qint64 runs = 0; // elements of format in the paragraph being read
+    qint64 runWork = 0;
+    int anchors = 0;
+    TextRuns words;
 
     const auto closeTable = [&] {
         Table t = tables.takeLast();
@@ -244,6 +375,8 @@ Pass rewrite(const QString& in, Options options) {
         }
         while (!tables.isEmpty() && tables.back().owner >= size)
             closeTable();
+        while (!lists.isEmpty() && lists.back().owner >= size)
+            lists.removeLast();
     };
     const auto nearest = [&](const QString& name, const QStringList& stops = {}) -> qsizetype {
         for (qsizetype i = open.size() - 1; i >= 0; --i) {
@@ -263,12 +396,16 @@ Pass rewrite(const QString& in, Options options) {
             qsizetype end = in.indexOf(u'<', pos);
             if (end < 0) end = in.size();
             const QStringView text = QStringView(in).mid(pos, end - pos);
-            if (styles > 0) out.rules += text.count(u'{');
-            if (styles > 0 && options.noStyles)
-                out.changed = true;
-            else
-                out.html += text;
             pos = end;
+            if (styles > 0) {
+                out.rules += text.count(u'{');
+                if (options.noStyles)
+                    out.changed = true;
+                else
+                    out.html += text;
+            } else if (!words.append(text, out.html, out.changed)) {
+                break;
+            }
             continue;
         }
         Reader reader(in, pos + 1);
@@ -292,6 +429,25 @@ Pass rewrite(const QString& in, Options options) {
         }
         const bool tableTag = isTableTag(t.name);
         const bool styleTag = t.name == QStringLiteral("style") || t.name == QStringLiteral("link");
+        if (beginsParagraph(t.name)) runs = 0;
+        if (beginsParagraph(t.name) || tableTag || t.name == QStringLiteral("br")) words.endWord();
+        // Past the bound of lists, items run on in the last item, a line each; past that of formats, the
+        // text keeps the format it has, and only the elements already open are closed.
+        if (t.name == QStringLiteral("li")) {
+            if (!t.closing && !lists.isEmpty() && listWork <= MostListWork) listWork += lists.back().items++;
+            if (listWork > MostListWork) {
+                if (!t.closing) out.html += QStringLiteral("<br>");
+                leaveOut();
+                continue;
+            }
+        }
+        if (isInline(t.name)) {
+            if (!t.closing && runWork <= MostRunWork) runWork += runs++;
+            if (runWork > MostRunWork && (!t.closing || nearest(t.name) < 0)) {
+                leaveOut();
+                continue;
+            }
+        }
 
         if (t.closing) {
             if (!tables.isEmpty() && (t.name == QStringLiteral("tr") || t.name == QStringLiteral("thead") ||
@@ -389,11 +545,19 @@ Pass rewrite(const QString& in, Options options) {
         if (!empty) {
             open.append(t.name);
             if (t.name == QStringLiteral("style")) ++styles;
+            if (t.name == QStringLiteral("ul") || t.name == QStringLiteral("ol"))
+                lists.append(List{open.size() - 1});
         }
-        if (styleTag && options.noStyles)
+        const bool anchor = std::any_of(t.attributes.cbegin(), t.attributes.cend(),
+                                        [&](const Attribute& a) { return isAnchorAttribute(t, a); });
+        if (styleTag && options.noStyles) {
             leaveOut();
-        else
+        } else if (anchor && ++anchors > MostAnchors) {
+            out.html += withoutAnchors(in, pos - raw.size(), pos, t);
+            leaveOut();
+        } else {
             out.html += raw;
+        }
     }
     closeTo(0);
     while (!tables.isEmpty())

@@ -6,6 +6,14 @@
 namespace {
 
 constexpr int MostLevels = 32;
+// The contents and the index are lists that the viewer fills and lays out in the event loop: 500 000
+// entries took 6.2 s and 630 MB as the contents and 74 s as the index; bounded, 0.2 s and 80 MB. Each
+// name is laid out whole for its width: 100 names of 100 000 characters took 3.2 s, 0.2 s bounded. Both
+// lists full, 20 000 entries of 128 characters each: 0.7 s.
+constexpr int MostEntries = 20'000;
+constexpr qsizetype MostNameChars = 128;
+const QString LeftOut =
+    QStringLiteral("(The rest is left out: this list of the help file is damaged or too large.)");
 
 bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -15,13 +23,12 @@ struct Tag {
     bool closing = false;
     QString name; // in lower case
     QString attributes;
-    qsizetype end = 0; // just after the tag
 };
 
-// The tags of an HTML text, in order; comments are passed over. Read in one pass: a pattern that looks
-// for the end of each tag anew took minutes over a damaged file of a few hundred "<a " without a '>'.
-QList<Tag> tags(const QString& html) {
-    QList<Tag> out;
+// Calls visit with each tag of an HTML text, in order, until it answers false; comments are passed over.
+// Read in one pass: a pattern that looks for the end of each tag anew took minutes over a damaged file of a
+// few hundred "<a " without a '>'.
+template <class Visit> void forEachTag(const QString& html, Visit visit) {
     bool commentsEnd = true; // whether a "-->" is still ahead
     for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
         if (commentsEnd && QStringView(html).mid(at).startsWith(u"<!--")) {
@@ -49,10 +56,9 @@ QList<Tag> tags(const QString& html) {
             ++p;
         const qsizetype end = html.indexOf(u'>', p);
         if (end < 0) break; // no tag can end after this
-        out.append(Tag{closing, html.mid(nameAt, p - nameAt).toLower(), html.mid(p, end - p), end + 1});
+        if (!visit(Tag{closing, html.mid(nameAt, p - nameAt).toLower(), html.mid(p, end - p)})) return;
         at = end;
     }
-    return out;
 }
 
 QString unescape(const QString& text) {
@@ -89,7 +95,9 @@ QList<SitemapEntry> sitemap::parse(const QByteArray& bytes) {
     int levels = 0;
     std::optional<SitemapEntry> entry;
     int depth = 0; // lists opened, including any that hold no entry yet
-    for (const Tag& t : tags(decode(bytes))) {
+    int entries = 0;
+    bool cut = bytes.size() >= MostBytes;
+    forEachTag(decode(bytes), [&](const Tag& t) {
         if (t.name == QStringLiteral("ul")) {
             if (!t.closing) {
                 ++depth;
@@ -100,7 +108,7 @@ QList<SitemapEntry> sitemap::parse(const QByteArray& bytes) {
                         open.append(&around->back().children);
                         nests.append(true);
                         ++levels;
-                        continue;
+                        return true;
                     }
                 }
                 open.append(open.back()); // a list with no entry to hang on: its entries stay at this level
@@ -118,32 +126,41 @@ QList<SitemapEntry> sitemap::parse(const QByteArray& bytes) {
                         .compare(QStringLiteral("text/sitemap"), Qt::CaseInsensitive) == 0)
                     entry.emplace();
             } else if (entry) {
-                if (!entry->name.isEmpty() || !entry->topics.isEmpty()) open.back()->append(*entry);
+                if (!entry->name.isEmpty() || !entry->topics.isEmpty()) {
+                    if (++entries > MostEntries) {
+                        cut = true;
+                        return false;
+                    }
+                    open.back()->append(*entry);
+                }
                 entry.reset();
             }
         } else if (t.name == QStringLiteral("param") && entry) {
             const QString name = attribute(t.attributes, QStringLiteral("name"));
             const QString value = attribute(t.attributes, QStringLiteral("value"));
             if (name.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0 && entry->name.isEmpty())
-                entry->name = value;
+                entry->name = value.left(MostNameChars);
             else if (name.compare(QStringLiteral("Local"), Qt::CaseInsensitive) == 0 && !value.isEmpty())
                 entry->topics.append(value);
         }
-    }
+        return true;
+    });
+    if (cut) root.append(SitemapEntry{LeftOut, {}, {}});
     return root;
 }
 
 QStringList sitemap::linkNames(const QByteArray& bytes) {
     QStringList out;
-    for (const Tag& t : tags(decode(bytes))) {
-        if (t.closing || t.name != QStringLiteral("param")) continue;
+    forEachTag(decode(bytes), [&](const Tag& t) {
+        if (t.closing || t.name != QStringLiteral("param")) return true;
         if (attribute(t.attributes, QStringLiteral("name"))
                 .compare(QStringLiteral("ALink Name"), Qt::CaseInsensitive) != 0)
-            continue;
+            return true;
         for (const QString& n :
              attribute(t.attributes, QStringLiteral("value")).split(u';', Qt::SkipEmptyParts))
             if (!n.trimmed().isEmpty()) out.append(n.trimmed());
-    }
+        return true;
+    });
     return out;
 }
 

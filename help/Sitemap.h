@@ -14,6 +14,10 @@ struct SitemapEntry {
 };
 
 namespace sitemap {
+// How much of a contents or index file is read; one that fills it is taken as cut short.
+constexpr qint64 MostBytes = 16 * 1024 * 1024;
+// The entries of a contents or index file, no more than a window fills and lays out in a moment; when
+// there are more, a last entry says that the rest is left out.
 QList<SitemapEntry> parse(const QByteArray& html);
 // The link names a page declares for link lookups.
 QStringList linkNames(const QByteArray& html);

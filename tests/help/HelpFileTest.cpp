@@ -175,6 +175,22 @@ TEST(HelpFile, ContentsAndIndexNestAsWritten) {
     EXPECT_EQ(ChmFile::normalPath(QStringLiteral("\\x\\y.png")), QStringLiteral("/x/y.png"));
 }
 
+// A contents or index of more entries than a window lays out at once (half a million took a minute) keeps
+// the first ones, and a last entry says that the rest is left out.
+TEST(HelpFile, ContentsTooLargeToLayOutAreCutWithANote) {
+    QByteArray hhc = "<UL>\n<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" +
+                     QByteArray(100000, 'n') + "\"><param name=\"Local\" value=\"a.htm\"></OBJECT>\n";
+    for (int i = 0; i < 30000; ++i)
+        hhc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"e\"></OBJECT>\n";
+    const QList<SitemapEntry> entries = sitemap::parse(hhc);
+    ASSERT_EQ(entries.size(), 20001);
+    EXPECT_EQ(entries.front().name, QString(128, u'n'));
+    EXPECT_EQ(entries.front().topics, QStringList{QStringLiteral("a.htm")});
+    EXPECT_TRUE(entries.back().name.contains(QStringLiteral("left out")))
+        << entries.back().name.toStdString();
+    EXPECT_TRUE(entries.back().topics.isEmpty());
+}
+
 TEST(HelpFile, AFileThatIsNoCompiledHelpDoesNotOpen) {
     const QString path = QDir::tempPath() + QStringLiteral("/quorvane-not-help.chm");
     QFile f(path);

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,33 @@ Shape shapeOf(const QString& html) {
     doc.setHtml(html);
     Shape shape;
     measure(doc.rootFrame(), 0, shape);
+    return shape;
+}
+
+// How the text of a laid-out page is built: its longest list, the most runs of one format in a paragraph,
+// the names to jump to, and its longest word.
+struct TextShape {
+    qsizetype largestList = 0;
+    int mostRuns = 0;
+    qsizetype anchors = 0;
+    qsizetype longestWord = 0;
+};
+TextShape textShapeOf(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    TextShape shape;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.textList()) shape.largestList = std::max<qsizetype>(shape.largestList, b.textList()->count());
+        int runs = 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it, ++runs)
+            shape.anchors += it.fragment().charFormat().anchorNames().size();
+        shape.mostRuns = std::max(shape.mostRuns, runs);
+    }
+    qsizetype word = 0;
+    for (const QChar c : doc.toPlainText()) {
+        word = c.isSpace() || c == QChar(0x200b) ? 0 : word + 1;
+        shape.longestWord = std::max(shape.longestWord, word);
+    }
     return shape;
 }
 
@@ -215,7 +243,15 @@ TEST(PageBounds, TheHelpFilesOwnPagesAreShownAsWritten) {
                        "</td></tr></table>"),
         QStringLiteral("<style>p { color: blue }</style>") +
             repeated(QStringLiteral("<p>A paragraph of words <img src=\"x.png\"> and more words.</p>\n"), 60),
-        QStringLiteral("<p>a<p><b>b<p>c <ul><li>one<li>two</ul>") + repeated(QStringLiteral("<p>more"), 300)};
+        QStringLiteral("<p>a<p><b>b<p>c <ul><li>one<li>two</ul>") + repeated(QStringLiteral("<p>more"), 300),
+        // A list of 300 items, a paragraph of 200 words in bold and 200 places to jump to, Hebrew and
+        // English in one paragraph, an address of 300 characters.
+        QStringLiteral("<ol>") + repeated(QStringLiteral("<li>an item</li>\n"), 300) +
+            QStringLiteral("</ol>"),
+        QStringLiteral("<p>") + repeated(QStringLiteral("<b>bold</b> and <a name=\"here\">plain</a> "), 200),
+        QStringLiteral("<p>") + repeated(QStringLiteral("\u05e9\u05dc\u05d5\u05dd world 12, "), 200),
+        QStringLiteral("<p>See <a href=\"https://example.org/") + QString(300, u'x') +
+            QStringLiteral("\">the page</a>.</p>")};
     for (const QString& html : kept)
         EXPECT_EQ(pagebounds::bounded(html), html) << html.left(80).toStdString();
 }
@@ -284,6 +320,55 @@ TEST(PageBounds, APageThatWouldHoldTheProgramUpIsShownSimplerAndReadable) {
             for (auto it = b.begin(); !it.atEnd(); ++it)
                 if (it.fragment().charFormat().isImageFormat()) ++pictures;
         EXPECT_LE(pictures, 64) << c.what;
+    }
+}
+
+TEST(PageBounds, APageThatWouldTakeSecondsToLayOutIsCutDownToWhatLaysOutAtOnce) {
+    struct Case {
+        const char* what;
+        QString html;
+        QString words; // still to be read
+        QString gone;  // cut off with the rest of the page
+    };
+    QString anchors = QStringLiteral("<p>");
+    for (int i = 0; i < 10000; ++i)
+        anchors += QStringLiteral("<a name=\"n%1\">x</a>").arg(i);
+    const QList<Case> cases{
+        {"50 000 list items in a page of 200 KB",
+         QStringLiteral("<ul>") + repeated(QStringLiteral("<li>x"), 50000) + QStringLiteral("<li>last</ul>"),
+         QStringLiteral("last"),
+         {}},
+        {"Hebrew and Latin changing at each letter",
+         QStringLiteral("<p>first ") + repeated(QStringLiteral("\u05e9a"), 128000) + QStringLiteral(" last"),
+         QStringLiteral("first"), QStringLiteral("last")},
+        {"long runs of bold",
+         QStringLiteral("<p>") + repeated(QStringLiteral("<b>x</b>y"), 28000) + "last",
+         QStringLiteral("last"),
+         {}},
+        {"one word of 250 000 characters",
+         QStringLiteral("<p>") + QString(250000, u'x') + " last",
+         QStringLiteral("last"),
+         {}},
+        {"runs of places to jump to",
+         anchors + QStringLiteral("<span id=\"s\">last</span>"),
+         QStringLiteral("last"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        const QString out = pagebounds::bounded(c.html);
+        const TextShape shape = textShapeOf(out);
+        EXPECT_LE(shape.largestList, 1000) << c.what;
+        EXPECT_LE(shape.mostRuns, 5000) << c.what;
+        EXPECT_LE(shape.anchors, 1000) << c.what;
+        EXPECT_LE(shape.longestWord, 1000) << c.what;
+        QTextDocument doc;
+        doc.setHtml(out);
+        const QString text = doc.toPlainText();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("This page of the help file is damaged"))) << c.what;
+        EXPECT_TRUE(text.contains(c.words)) << c.what;
+        if (!c.gone.isEmpty()) {
+            EXPECT_FALSE(text.contains(c.gone)) << c.what;
+        }
     }
 }
 

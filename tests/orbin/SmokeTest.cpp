@@ -125,3 +125,26 @@ TEST(Smoke, EndedWhileASaveFailsItEndsSavesTheRestAndLogsTheFailure) {
     EXPECT_TRUE(log.readAll().contains("Items.saveItemXML: "));
     EXPECT_TRUE(quorvane.process.readAllStandardError().contains("Items.saveItemXML: "));
 }
+
+// A burst of requests to end, as a kill loop sends them, ends the program like one request: at once, with
+// the day saved.
+TEST(Smoke, ABurstOfTerminationSignalsEndsTheProgramWithTheDaySaved) {
+    RealProgram quorvane;
+    quorvane.start(QStringLiteral("false"));
+    waitUntil([&] {
+        return quorvane.setting("Articles", "LastCreatedDate") ||
+               quorvane.process.state() != QProcess::Running;
+    });
+    ASSERT_TRUE(quorvane.setting("Articles", "LastCreatedDate").has_value());
+
+    const auto id = static_cast<pid_t>(quorvane.process.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!quorvane.process.waitForFinished(0) && waited.elapsed() < 60000)
+        for (int i = 0; i < 1000; ++i)
+            ::kill(id, SIGTERM);
+    ASSERT_EQ(quorvane.process.state(), QProcess::NotRunning) << "the program hung in the burst";
+    EXPECT_EQ(quorvane.process.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(quorvane.dataDir() + QStringLiteral("items.xml")));
+    EXPECT_TRUE(QFile::exists(quorvane.dataDir() + QStringLiteral("status.ini")));
+}
