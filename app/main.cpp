@@ -78,6 +78,15 @@ int main(int argc, char** argv) {
             Prompter::Buttons::OK, Prompter::Icon::Information, QStringLiteral("Quorvane"));
         return 0;
     }
+    if (instance.state() == InstanceLock::State::Refused) {
+        prompter().messageBox(
+            QStringLiteral("Quorvane cannot take its lock %1: it is not a file of your own (it is another "
+                           "user's, a link, or no regular file), so another copy may be using the same "
+                           "data.\r\nWhen no copy of Quorvane runs, remove it and start Quorvane again.")
+                .arg(instance.blockingPath()),
+            Prompter::Buttons::OK, Prompter::Icon::Information, QStringLiteral("Quorvane"));
+        return 0;
+    }
     installTerminationHandler(quitFromOutside);
     try {
         Main();

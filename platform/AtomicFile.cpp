@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Failure.h"
+#include "platform/OwnFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,9 +88,9 @@ std::optional<FileIdentity> write(const QString& path, const QByteArray& bytes, 
 
 std::optional<FileIdentity> write(const QString& path, std::initializer_list<QByteArrayView> parts,
                                   Access access) {
-    QFileInfo info(path);
-    // A link is followed: the file it points to gets the new content, and the link stays.
-    if (info.isSymLink() && !info.symLinkTarget().isEmpty()) info = QFileInfo(info.symLinkTarget());
+    // A link of the user's own to a file of theirs is followed: that file gets the new content, and the link
+    // stays. Any other link is replaced, and what it points to stays as it was.
+    const QFileInfo info(ownfile::followed(path));
     if (!makeFolder(info.absolutePath())) fail(ENOENT, info.absolutePath());
 
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -105,9 +106,12 @@ std::optional<FileIdentity> write(const QString& path, std::initializer_list<QBy
     // Held while the file is written, so that a start-up meanwhile does not take it for a leftover.
     ::flock(fd, LOCK_EX | LOCK_NB);
 
-    // A file that is there keeps its permissions, unless it is to be private.
+    // A file of the user's that is there keeps its permissions, unless it is to be private. (One that another
+    // user put there gives the new file nothing.)
     struct stat old {};
-    if (access == Access::Kept && ::stat(target.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (access == Access::Kept && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        old.st_uid == ::geteuid())
+        ::fchmod(fd, old.st_mode & 07777);
 
     for (const QByteArrayView part : parts) {
         const char* data = part.data();

@@ -1,6 +1,8 @@
 #include "platform/IniStore.h"
 
+#include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/OwnFile.h"
 #include "platform/TextDecoding.h"
 
 #include <QDir>
@@ -129,10 +131,11 @@ IniStore::Line IniStore::parseLine(const QByteArray& raw) {
 
 std::optional<QList<IniStore::Line>> IniStore::readLines() const {
     QList<Line> lines;
-    QFile f(m_path);
-    if (!f.exists()) return lines;
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray all = f.readAll();
+    // Only a regular file is read (a pipe in its place would hold the start up for good).
+    const ownfile::Contents file = ownfile::read(m_path);
+    if (file.refusal == ownfile::Refusal::Missing) return lines;
+    if (!file.ok()) return std::nullopt;
+    const QByteArray& all = file.bytes;
     if (all.isEmpty()) return lines;
     qsizetype start = 0;
     while (start < all.size()) {

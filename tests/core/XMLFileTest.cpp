@@ -261,6 +261,16 @@ TEST_F(XMLFileTest, AnUnreadableArchiveKeepsEveryItem) {
     EXPECT_EQ(xml.getElementValue(items, QStringLiteral("//root/item/id")), QStringList({"1"}));
 }
 
+TEST_F(XMLFileTest, AnArchiveThatIsNoFileIsSaidToBeNoneAndKeepsEveryItem) {
+    ASSERT_TRUE(QDir().mkpath(env.dataDir()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(archive()).constData(), 0600), 0);
+    pugi::xml_document items = parsed("<root><item><id>1</id><date>20200101</date></item></root>");
+    EXPECT_FALSE(xml.archiveData(items));
+    EXPECT_EQ(xml.getElementValue(items, QStringLiteral("//root/item/id")), QStringList({"1"}));
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_TRUE(prompts.boxes[0].text.contains("it is not a regular file")) << prompts.boxes[0].text;
+}
+
 TEST_F(XMLFileTest, AFileInLatin1WithoutADeclarationKeepsItsLettersThroughASave) {
     TestEnv::writeFile(dataFile("hand.xml"), "<root><item><title>Caf\xe9 cr\xe8"
                                              "me</title></item></root>");

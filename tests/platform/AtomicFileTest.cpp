@@ -35,6 +35,9 @@ struct Folder {
     }
 };
 
+// A user other than the one running the tests, as root can make files of.
+constexpr uid_t OtherUser = 65534;
+
 } // namespace
 
 TEST(AtomicFile, ASaveReplacesTheFileWholeKeepingItsPermissionsAndItsLink) {
@@ -98,4 +101,31 @@ TEST(AtomicFile, OnlyTheLeftoversOfSavesThatEndedAreRemoved) {
                                       "items.xml.saving-Zz99zz", "projects.xml.saving-Ab12Cd"}));
     EXPECT_EQ(atomicfile::removeLeftovers(f.path("items.xml")), 1) << "once the save is over";
     EXPECT_EQ(atomicfile::removeLeftovers(f.path("none/items.xml")), 0);
+}
+
+// A link is followed only to a regular file of the user's own, through links of theirs: any other is
+// replaced by the file saved, and nothing it points to is touched or made.
+TEST(AtomicFile, ASaveFollowsOnlyALinkOfTheUsersOwnToARegularFileOfTheirs) {
+    Folder f;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(f.path("pipe"), f.path("to-pipe.ini")));
+    ASSERT_TRUE(QFile::link(f.path("nowhere/made.ini"), f.path("to-nowhere.ini")));
+    atomicfile::write(f.path("to-pipe.ini"), "saved");
+    atomicfile::write(f.path("to-nowhere.ini"), "saved");
+    for (const char* name : {"to-pipe.ini", "to-nowhere.ini"}) {
+        EXPECT_FALSE(QFileInfo(f.path(name)).isSymLink()) << name;
+        EXPECT_EQ(f.read(name), "saved") << name;
+    }
+    struct stat pipe {};
+    ASSERT_EQ(::lstat(QFile::encodeName(f.path("pipe")).constData(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode)) << "the pipe stays a pipe";
+    EXPECT_FALSE(QFileInfo::exists(f.path("nowhere")));
+
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs a second user: run as root";
+    f.write("mine", "the user's own");
+    ASSERT_TRUE(QFile::link(f.path("mine"), f.path("theirs.ini")));
+    ASSERT_EQ(::lchown(QFile::encodeName(f.path("theirs.ini")).constData(), OtherUser, OtherUser), 0);
+    atomicfile::write(f.path("theirs.ini"), "saved");
+    EXPECT_EQ(f.read("mine"), "the user's own");
+    EXPECT_FALSE(QFileInfo(f.path("theirs.ini")).isSymLink());
 }
