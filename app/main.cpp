@@ -4,6 +4,7 @@
 #include "core/Items.h"
 #include "core/Settings.h"
 #include "platform/BenchSwitch.h"
+#include "platform/DataFolder.h"
 #include "platform/IniStore.h"
 #include "platform/InstanceLock.h"
 #include "platform/Prompter.h"
@@ -68,9 +69,16 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
     installGuiLayer();
-    // A second copy on the same settings or data would undo the first one's work when it quits.
     const QString settingsFile = IniStore::defaultPath();
-    const InstanceLock instance(settingsFile, Settings::dataDirectory(IniStore(settingsFile)));
+    const QString dataFolder = Settings::dataDirectory(IniStore(settingsFile));
+    // A data folder that others may write in is refused before anything is made in it.
+    if (const QString refusal = dataFolderRefusal(dataFolder); !refusal.isEmpty()) {
+        prompter().messageBox(refusal, Prompter::Buttons::OK, Prompter::Icon::Exclamation,
+                              QStringLiteral("Quorvane"));
+        return 1;
+    }
+    // A second copy on the same settings or data would undo the first one's work when it quits.
+    const InstanceLock instance(settingsFile, dataFolder);
     if (instance.state() == InstanceLock::State::HeldElsewhere) {
         prompter().messageBox(
             QStringLiteral("Quorvane is already running.\r\nLook for the orbin on the screen, "

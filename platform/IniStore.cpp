@@ -38,15 +38,15 @@ constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'"', u'"'}, {u'\n', u'n'}, {u'\r
 IniStore::IniStore(QString path) : m_path(std::move(path)) {}
 
 QString IniStore::defaultPath() {
-    const QString overridden = qEnvironmentVariable("QUORVANE_SETTINGS_FILE");
+    const QString overridden = environmentPath("QUORVANE_SETTINGS_FILE");
     if (!overridden.isEmpty()) return overridden;
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    QString base = environmentPath("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = homeFolder() + QStringLiteral("/.config");
     return base + QStringLiteral("/Quorvane/Quorvane.ini");
 }
 
 QString IniStore::machineSettingsPath() {
-    const QString overridden = qEnvironmentVariable("QUORVANE_MACHINE_SETTINGS_FILE");
+    const QString overridden = environmentPath("QUORVANE_MACHINE_SETTINGS_FILE");
     if (!overridden.isEmpty()) return overridden;
     return QFileInfo(defaultPath()).absolutePath() + QStringLiteral("/Machine.ini");
 }
