@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <fcntl.h>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -256,19 +258,32 @@ bool IniStore::hasSection(const QString& section) const {
     return sectionNames().contains(section, Qt::CaseInsensitive);
 }
 
-bool IniStore::writeLines(const QList<Line>& lines) {
-    QByteArray out;
-    // A store that holds the start-up password is the user's alone, whatever mode it was given.
-    bool password = false;
+bool IniStore::holdsPassword(const QList<Line>& lines) {
     bool inGeneral = false;
     for (const Line& l : lines) {
-        out += l.raw;
-        out += '\n';
         if (l.kind == Line::Section) inGeneral = sameName(l.section, QStringLiteral("General"));
         if (inGeneral && l.kind == Line::Entry && sameName(l.name, QStringLiteral("password")) &&
             !l.value.isEmpty())
-            password = true;
+            return true;
     }
+    return false;
+}
+
+void IniStore::keepPasswordPrivate() const {
+    const std::optional<QList<Line>> lines = readLines();
+    if (!lines || !holdsPassword(*lines)) return;
+    const ownfile::Opened file = ownfile::openInPlace(m_path, O_RDONLY);
+    if (file && (file.status().st_mode & 077) != 0) ::fchmod(file.fd(), 0600);
+}
+
+bool IniStore::writeLines(const QList<Line>& lines) {
+    QByteArray out;
+    for (const Line& l : lines) {
+        out += l.raw;
+        out += '\n';
+    }
+    // A store that holds the start-up password is the user's alone, whatever mode it was given.
+    const bool password = holdsPassword(lines);
     try {
         atomicfile::write(m_path, out, password ? atomicfile::Access::Private : atomicfile::Access::Kept);
     } catch (const std::exception&) {

@@ -128,6 +128,18 @@ TEST(Settings, AStoreBesideTheProgramServesOnlyWhenItIsTheUsersOwnAndWritable) {
     ::chmod(folder.constData(), 0700);
 }
 
+// The password's settings file is the user's alone from the start, not only once the program writes it.
+TEST(Settings, ASettingsFileHoldingThePasswordIsMadeTheUsersAloneAtStart) {
+    TestEnv env;
+    env.writeSettings("[General]\npassword=scrambled\n");
+    const QByteArray file = QFile::encodeName(env.settingsFile());
+    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    const Settings settings;
+    struct stat s {};
+    ASSERT_EQ(::stat(file.constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 07777, 0600u);
+}
+
 TEST(Settings, GetMySettingAppliesTheMinimumAndGivesFalseOnAFailure) {
     TestEnv env;
     env.writeSettings("[WindowPos]\nfrmX_height=3\nfrmX_top=-40\nfrmX_left=abc\n");
