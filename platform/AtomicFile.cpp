@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -77,6 +78,19 @@ private:
     QByteArray m_path;
     bool m_kept = false;
 };
+
+// Longer than any save takes.
+constexpr time_t LongestSave = 60 * 60;
+
+// Whether no save is writing the temporary file open at fd. A save holds a lock on it while it writes;
+// where the file system keeps no such locks, a file left unwritten for longer than any save takes is one
+// that no save writes any more.
+bool noSaveWrites(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    struct stat s {};
+    return ::fstat(fd, &s) == 0 && ::time(nullptr) - s.st_mtime > LongestSave;
+}
 
 } // namespace
 
@@ -180,8 +194,7 @@ int removeLeftovers(const QString& path) {
         const QByteArray file = QFile::encodeName(folder.absoluteFilePath(name));
         const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        // A save still writing it holds the lock.
-        const bool idle = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool idle = noSaveWrites(fd);
         if (idle && ::unlink(file.constData()) == 0) ++removed;
         ::close(fd);
     }

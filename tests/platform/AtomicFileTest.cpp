@@ -8,9 +8,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fcntl.h>
+#include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +44,28 @@ struct Folder {
 
 // A user other than the one running the tests, as root can make files of.
 constexpr uid_t OtherUser = 65534;
+
+// Runs body in a child process in which flock fails as on a file system without whole-file locks; the
+// child's exit code, 100 when such a child cannot be made.
+int withoutWholeFileLocks(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return 100;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
 
 } // namespace
 
@@ -128,4 +157,21 @@ TEST(AtomicFile, ASaveFollowsOnlyALinkOfTheUsersOwnToARegularFileOfTheirs) {
     atomicfile::write(f.path("theirs.ini"), "saved");
     EXPECT_EQ(f.read("mine"), "the user's own");
     EXPECT_FALSE(QFileInfo(f.path("theirs.ini")).isSymLink());
+}
+
+// Where the file system keeps no whole-file locks, no save can be told to be going on by its lock: a
+// temporary file nobody has written for longer than any save takes is still cleared away.
+TEST(AtomicFile, WhereFilesCannotBeLockedALeftoverNobodyWritesIsStillRemoved) {
+    Folder f;
+    f.write("items.xml.saving-Ab12Cd", "left by a save that was cut short");
+    f.write("items.xml.saving-Zz99zz", "maybe a save going on");
+    const timespec longAgo[2] = {{::time(nullptr) - 2 * 3600, 0}, {::time(nullptr) - 2 * 3600, 0}};
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(f.path("items.xml.saving-Ab12Cd")).constData(), longAgo, 0),
+        0);
+    const int removed =
+        withoutWholeFileLocks([&] { return atomicfile::removeLeftovers(f.path("items.xml")); });
+    if (removed == 100) GTEST_SKIP() << "no child without locks can be made here";
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(f.names(), QStringList{"items.xml.saving-Zz99zz"});
 }
