@@ -192,11 +192,12 @@ int removeLeftovers(const QString& path) {
     for (const QString& name : names) {
         if (!leftover(name)) continue;
         const QByteArray file = QFile::encodeName(folder.absoluteFilePath(name));
-        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        const bool idle = noSaveWrites(fd);
+        // Only a regular file is a save's: what else stands under such a name (a pipe) is not opened to
+        // wait on, nor taken away.
+        const ownfile::Opened opened = ownfile::openInPlace(folder.absoluteFilePath(name), O_RDONLY);
+        if (!opened) continue;
+        const bool idle = noSaveWrites(opened.fd());
         if (idle && ::unlink(file.constData()) == 0) ++removed;
-        ::close(fd);
     }
     return removed;
 }

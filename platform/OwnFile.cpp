@@ -95,8 +95,8 @@ QString reason(Refusal refusal, int error) {
     case Refusal::Missing:
         return QStringLiteral("it is not there");
     case Refusal::Link:
-        return QStringLiteral("it is a link that is not followed, as it or what it leads to is not a file of "
-                              "your own");
+        return QStringLiteral("it is a link that is not followed (the link, or what it leads to, is not a "
+                              "regular file of your own)");
     case Refusal::NotAFile:
         return QStringLiteral("it is not a regular file");
     case Refusal::NotYours:

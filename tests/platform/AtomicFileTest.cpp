@@ -118,6 +118,7 @@ TEST(AtomicFile, OnlyTheLeftoversOfSavesThatEndedAreRemoved) {
     f.write("items.xml.saving-Ab-2Cd", "not ours either");
     f.write("Items.xml.saving-Ab12Cd", "another file's, in a folder that tells cases apart");
     f.write("projects.xml.saving-Ab12Cd", "another file's");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.path("items.xml.saving-Pipe00")).constData(), 0600), 0);
 
     const int live = ::open(QFile::encodeName(f.path("items.xml.saving-Zz99zz")).constData(), O_RDONLY);
     ASSERT_GE(live, 0);
@@ -128,6 +129,8 @@ TEST(AtomicFile, OnlyTheLeftoversOfSavesThatEndedAreRemoved) {
     EXPECT_EQ(f.names(), QStringList({"items.xml", "items.xml.backup", "items.xml.saving-Ab-2Cd",
                                       "Items.xml.saving-Ab12Cd", "items.xml.saving-toolong",
                                       "items.xml.saving-Zz99zz", "projects.xml.saving-Ab12Cd"}));
+    EXPECT_TRUE(QFileInfo::exists(f.path("items.xml.saving-Pipe00")))
+        << "a pipe under a leftover's name is neither waited on nor taken away";
     EXPECT_EQ(atomicfile::removeLeftovers(f.path("items.xml")), 1) << "once the save is over";
     EXPECT_EQ(atomicfile::removeLeftovers(f.path("none/items.xml")), 0);
 }
