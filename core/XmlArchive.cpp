@@ -262,7 +262,8 @@ void writeRecord(const QString& path, const Record& record, bool durable) {
     const bool existed = QFile::exists(name);
     const ownfile::Opened file = openRecord(name);
     if (file.refusal() == ownfile::Refusal::System) atomicfile::raise(file.error(), name);
-    if (!file) unreadable(name, file.why());
+    if (!file)
+        throw Failure(err::PathFileAccess, QStringLiteral("Could not write %1: %2").arg(name, file.why()));
     if (const int error = writeAt(file.fd(), text, 0)) atomicfile::raise(error, name);
     if (::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0) atomicfile::raise(errno, name);
     if (durable) {
