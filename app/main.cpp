@@ -4,6 +4,7 @@
 #include "core/Items.h"
 #include "core/Settings.h"
 #include "platform/BenchSwitch.h"
+#include "platform/DataFolder.h"
 #include "platform/IniStore.h"
 #include "platform/InstanceLock.h"
 #include "platform/PlatformChoice.h"
@@ -81,13 +82,29 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
     installGuiLayer();
-    // A second copy on the same settings or data would undo the first one's work when it quits.
     const QString settingsFile = IniStore::defaultPath();
-    const InstanceLock instance(settingsFile, Settings::dataDirectory(IniStore(settingsFile)));
+    const QString dataFolder = Settings::dataDirectory(IniStore(settingsFile));
+    // A data folder that others may write in is refused before anything is made in it.
+    if (const QString refusal = dataFolderRefusal(dataFolder); !refusal.isEmpty()) {
+        prompter().messageBox(refusal, Prompter::Buttons::OK, Prompter::Icon::Exclamation,
+                              QStringLiteral("Quorvane"));
+        return 1;
+    }
+    // A second copy on the same settings or data would undo the first one's work when it quits.
+    const InstanceLock instance(settingsFile, dataFolder);
     if (instance.state() == InstanceLock::State::HeldElsewhere) {
         prompter().messageBox(
             QStringLiteral("Quorvane is already running.\r\nLook for the orbin on the screen, "
                            "or for its icon in the tray."),
+            Prompter::Buttons::OK, Prompter::Icon::Information, QStringLiteral("Quorvane"));
+        return 0;
+    }
+    if (instance.state() == InstanceLock::State::Refused) {
+        prompter().messageBox(
+            QStringLiteral("Quorvane cannot take its lock %1: it is not a file of your own (it is another "
+                           "user's, a link, or no regular file), so another copy may be using the same "
+                           "data.\r\nWhen no copy of Quorvane runs, remove it and start Quorvane again.")
+                .arg(instance.blockingPath()),
             Prompter::Buttons::OK, Prompter::Icon::Information, QStringLiteral("Quorvane"));
         return 0;
     }

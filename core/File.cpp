@@ -8,13 +8,17 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/OwnFile.h"
 #include "platform/Prompter.h"
 #include "platform/TextDecoding.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -385,17 +389,6 @@ void displayLines(const pugi::xml_node& parent, int indent) {
     }
 }
 
-int failureNumberFor(QFileDevice::FileError error) {
-    switch (error) {
-    case QFileDevice::ResourceError:
-        return err::DiskFull;
-    case QFileDevice::PermissionsError:
-        return err::PermissionDenied;
-    default:
-        return err::PathFileAccess;
-    }
-}
-
 } // namespace
 
 QString File::Path() const {
@@ -426,27 +419,24 @@ XmlParseError File::readXMLFile(pugi::xml_document& document, const QString& pat
     document.reset();
     if (identity) identity->reset();
     XmlParseError error;
-    QFile file(path);
-    if (!QFileInfo::exists(path)) {
+    // Only a regular file is read (not a pipe, a device, or a link another user left), and none larger
+    // than a store can be.
+    const ownfile::Contents file = ownfile::read(path);
+    if (file.refusal == ownfile::Refusal::Missing) {
         error.code = XmlParseError::FileNotFoundCode;
         error.reason = QStringLiteral("The file could not be found.");
         return error;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.ok()) {
         error.code = static_cast<qint32>(pugi::status_io_error);
-        error.reason = QStringLiteral("Error reading from file/stream: ") + file.errorString();
+        error.reason = QStringLiteral("Error reading from file/stream: ") + file.why();
         return error;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error.code = static_cast<qint32>(pugi::status_io_error);
-        error.reason = QStringLiteral("Error reading from file/stream: ") + file.errorString();
-        return error;
+    if (identity) {
+        *identity = FileIdentity(file.status);
+        (*identity)->contentHash = FileIdentity::hashOf(file.bytes);
     }
-    struct stat read {};
-    if (identity && ::fstat(file.handle(), &read) == 0 && S_ISREG(read.st_mode))
-        *identity = FileIdentity(read);
-    return parseBuffer(document, bytes);
+    return parseBuffer(document, file.bytes);
 }
 
 XmlParseError File::readXMLText(pugi::xml_document& document, const QByteArray& text) {
@@ -475,31 +465,77 @@ QByteArray File::xmlTextByWalk(const pugi::xml_node& node) {
 }
 
 std::optional<FileIdentity> File::writeXMLFile(const pugi::xml_node& document, const QString& path) {
-    return atomicfile::write(path, xmlText(document));
+    const QByteArray text = xmlText(document);
+    std::optional<FileIdentity> written = atomicfile::write(path, text);
+    if (written) written->contentHash = FileIdentity::hashOf(text);
+    return written;
 }
 
 namespace {
 
+// Whether anything stands at path: a file, or a link, pipe or folder in its place.
+bool standing(const QString& path) {
+    struct stat s {};
+    return ::lstat(QFile::encodeName(path).constData(), &s) == 0;
+}
+
 // A free name beside path for a file kept aside: "<path><mark><yyyyMMdd-hhmmss>", with "-2", "-3"... added
-// when that name is taken.
+// when that name is taken, after the highest number taken: so that the numbers keep the order in which the
+// files were kept, also when older ones have been removed since.
 QString asideName(const QString& path, const QString& mark) {
     const QString base = path + mark + appClock().now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = base + QStringLiteral("-%1").arg(n);
-    return target;
+    const QFileInfo info(base);
+    const QString numbered = info.fileName() + u'-';
+    int last = standing(base) ? 1 : 0;
+    for (const QString& name : info.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        bool ok = false;
+        const int n = name.startsWith(numbered) ? name.mid(numbered.size()).toInt(&ok) : 0;
+        if (ok) last = std::max(last, n);
+    }
+    return last == 0 ? base : base + QStringLiteral("-%1").arg(std::max(last + 1, 2));
+}
+
+// How many copies of a store file changed from outside are kept: the newest.
+constexpr int KeptOutsideCopies = 10;
+
+// Removes all but the newest KeptOutsideCopies copies kept beside path.
+void removeOldOutsideCopies(const QString& path) {
+    const QFileInfo file(path);
+    const QString prefix = file.fileName() + QStringLiteral(".outside-");
+    struct Copy {
+        QString name;
+        QString time;
+        int number;
+    };
+    QList<Copy> copies;
+    const QStringList names = file.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        // "<prefix><yyyyMMdd-hhmmss>", and "-2", "-3"... for a second and third in one second.
+        if (!name.startsWith(prefix)) continue;
+        const QString rest = name.mid(prefix.size());
+        const QString time = rest.left(15);
+        bool numbered = rest.size() == 15;
+        int number = 1;
+        if (rest.size() > 16 && rest.at(15) == u'-') number = rest.mid(16).toInt(&numbered);
+        if (numbered && QDateTime::fromString(time, QStringLiteral("yyyyMMdd-hhmmss")).isValid())
+            copies.append({name, time, number});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.time != b.time ? a.time > b.time : a.number > b.number;
+    });
+    for (qsizetype i = KeptOutsideCopies; i < copies.size(); ++i)
+        ::unlink(QFile::encodeName(file.absoluteDir().filePath(copies[i].name)).constData());
 }
 
 } // namespace
 
 QString File::setAsideDamaged(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    if (!standing(path)) return {};
     const QString target = asideName(path, QStringLiteral(".damaged-"));
-    QFile file(path);
-    if (!file.rename(target)) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("Could not move the unreadable file %1 aside: %2").arg(path, file.errorString()));
+    // The name itself moves, whatever stands there: nothing is opened or followed.
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0) {
+        throw Failure(err::PathFileAccess, QStringLiteral("Could not move the unreadable file %1 aside: %2")
+                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
     return target;
 }
@@ -507,29 +543,35 @@ QString File::setAsideDamaged(const QString& path) {
 QString File::keepBeside(const QString& path) {
     const QString target = asideName(path, QStringLiteral(".outside-"));
     // A second name for the same file: the file keeps its place until the save puts the new one there, so
-    // that no moment goes by without it.
-    const QByteArray from = QFile::encodeName(path);
+    // that no moment goes by without it. (The file a link of the user's leads to, where the save goes.)
+    const QByteArray from = QFile::encodeName(ownfile::followed(path));
     const QByteArray to = QFile::encodeName(target);
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) return target;
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) return target;
     // A file system without such names gets a copy.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ownfile::Contents file = ownfile::read(path);
+    if (!file.ok())
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("Could not keep %1 aside: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("Could not keep %1 aside: %2").arg(path, file.errorString()));
-    atomicfile::write(target, bytes);
+                      QStringLiteral("Could not keep %1 aside: %2").arg(path, file.why()));
+    atomicfile::write(target, file.bytes);
     return target;
 }
 
 void StoreFile::keepOutsideChange(const QString& path) {
     if (!m_known) return;
-    const std::optional<FileIdentity> standing = FileIdentity::of(path);
+    std::optional<FileIdentity> standing = FileIdentity::of(path);
     // Gone, or still what the store read or wrote, whatever else was done to it.
     if (!standing || (m_identity && standing->sameContent(*m_identity))) return;
+    // Touched, or written again with the same bytes: no change.
+    if (m_identity && m_identity->contentHash) {
+        const ownfile::Contents file = ownfile::read(path);
+        if (file.ok() && FileIdentity::hashOf(file.bytes) == m_identity->contentHash) {
+            m_identity = FileIdentity(file.status);
+            m_identity->contentHash = FileIdentity::hashOf(file.bytes);
+            return;
+        }
+    }
     const QString kept = File::keepBeside(path);
+    removeOldOutsideCopies(path);
     // The new name changed the file's change time: what stands there now is known, and is not kept again.
     m_identity = FileIdentity::of(path);
     const QString name = QFileInfo(path).fileName();
@@ -539,7 +581,9 @@ void StoreFile::keepOutsideChange(const QString& path) {
             "\"%2\". Quorvane's %1 are saved in \"%3\".")
             .arg(m_noun, QFileInfo(kept).fileName(), name);
     logLine(text);
-    if (boxesCanBeAnswered()) {
+    // Told once in a box; a tool that keeps writing the file is told of in the log.
+    if (!m_told && boxesCanBeAnswered()) {
+        m_told = true;
         prompter().messageBox(text, Prompter::Buttons::OK, Prompter::Icon::Information,
                               QStringLiteral("Quorvane"));
     }
@@ -611,22 +655,25 @@ bool File::writeToLog(const QString& text) {
     ignoringFailures([&] {
         const QString folder = gSettings ? gSettings->sDataDir() : withTrailingSlash(programFolder());
         atomicfile::makeFolder(folder);
-        QFile log(folder + QStringLiteral("msglog.txt"));
-        // A new log is the user's alone, like every data file.
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Append,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            throw Failure(failureNumberFor(log.error()),
-                          QStringLiteral("Could not write %1: %2").arg(log.fileName(), log.errorString()));
-        }
+        const QString path = folder + QStringLiteral("msglog.txt");
+        // Appended to only as a regular file of the user's own (a new log is the user's alone, like every
+        // data file): never through a link another user left, never to a pipe.
+        const ownfile::Opened log = ownfile::openInPlace(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+        if (log.refusal() == ownfile::Refusal::System) atomicfile::raise(log.error(), path);
+        if (!log)
+            throw Failure(err::PathFileAccess, QStringLiteral("Could not write %1: %2").arg(path, log.why()));
         // One entry, one line: line breaks inside the text become blanks.
         QString entry = text;
         entry.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
         const QByteArray line = (appClock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                                  QStringLiteral(": ") + entry + QStringLiteral("\r\n"))
                                     .toUtf8();
-        if (log.write(line) != line.size() || !log.flush()) {
-            throw Failure(failureNumberFor(log.error()),
-                          QStringLiteral("Could not write %1: %2").arg(log.fileName(), log.errorString()));
+        for (qsizetype done = 0; done < line.size();) {
+            const ssize_t n =
+                ::write(log.fd(), line.constData() + done, static_cast<size_t>(line.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) atomicfile::raise(n < 0 ? errno : ENOSPC, path);
+            done += n;
         }
         written = true;
     });

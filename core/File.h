@@ -107,10 +107,11 @@ public:
     // After a load that failed: what stands on disk is not the store's (it is kept aside otherwise).
     void forget() { m_known = false; }
     // Before a save to path: when a file stands there that is not the one read or written last, or was
-    // written since (a new mode or name alone is no change), it is kept beside (File::keepBeside) and the
-    // user is told once, in a box (none while the program is being ended from outside) and in the log.
-    // Only a stat when nothing changed. Raises a Failure when the file could not be kept: the save must
-    // then not write over it.
+    // written since with other bytes (a new mode or name, a touch, the same bytes written again are no
+    // change), it is kept beside (File::keepBeside), of such copies only the newest ten stay, and the user
+    // is told in the log, and in a box the first time in a run (none while the program is being ended from
+    // outside). Only a stat when nothing changed. Raises a Failure when the file could not be kept: the
+    // save must then not write over it.
     void keepOutsideChange(const QString& path);
     // After a save: the file as written.
     void written(const std::optional<FileIdentity>& identity) {
@@ -121,5 +122,6 @@ public:
 private:
     QString m_noun;
     bool m_known = false;
+    bool m_told = false;
     std::optional<FileIdentity> m_identity;
 };

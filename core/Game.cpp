@@ -13,10 +13,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
+#include "platform/OwnFile.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 
@@ -398,12 +398,10 @@ void Game::getStatus() {
     std::optional<GameStatus> saved;
     bool unreadable = false;
     try {
-        QFile file(statusFilePath());
-        if (file.open(QIODevice::ReadOnly)) {
-            if (file.size() <= MaxStatusFileSize)
-                saved = GameStatus::fromText(file.read(MaxStatusFileSize + 1));
-            unreadable = !saved;
-        }
+        // Only a regular file is read: a pipe or another user's link in its place is no saved day.
+        const ownfile::Contents file = ownfile::read(statusFilePath(), MaxStatusFileSize);
+        if (file.ok()) saved = GameStatus::fromText(file.bytes);
+        unreadable = file.refusal != ownfile::Refusal::Missing && !saved;
     } catch (const std::exception&) {
         saved.reset();
         unreadable = true;
@@ -412,9 +410,8 @@ void Game::getStatus() {
     // that what it held can still be looked at.
     if (unreadable) {
         ignoringFailures([&] {
-            const QString aside = statusFilePath() + QStringLiteral(".damaged-") +
-                                  appClock().now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-            if (QFile::rename(statusFilePath(), aside) && gFile)
+            const QString aside = File::setAsideDamaged(statusFilePath());
+            if (!aside.isEmpty() && gFile)
                 gFile->writeToLog(QStringLiteral("The saved day could not be read; it is kept as ") + aside);
         });
     }

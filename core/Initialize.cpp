@@ -16,6 +16,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/DataFolder.h"
 #include "platform/FormPort.h"
 #include "platform/Launcher.h"
 #include "platform/NumberText.h"
@@ -136,6 +137,13 @@ void Main() {
                 QStringLiteral("The settings file %1 could not be read.\r\nQuorvane starts with "
                                "its built-in settings and leaves that file as it is.")
                     .arg(gSettings->storePath()),
+                Prompter::Buttons::OK, Prompter::Icon::Exclamation, QStringLiteral("Quorvane"));
+            if (endedFromOutside()) return;
+        }
+        if (const QString fault = dataFolderFault(gSettings->sDataDir()); !fault.isEmpty()) {
+            prompter().messageBox(
+                fault + QStringLiteral("\r\nQuorvane starts, but cannot save your tasks and "
+                                       "meetings until that is put right."),
                 Prompter::Buttons::OK, Prompter::Icon::Exclamation, QStringLiteral("Quorvane"));
             if (endedFromOutside()) return;
         }

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/NumberText.h"
+#include "platform/OwnFile.h"
 #include "platform/Prompter.h"
 #include "platform/RaisedFlag.h"
 
@@ -396,13 +397,15 @@ struct ReadAhead {
     }
     void run() {
         try {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) return;
-            struct stat opened {};
+            // What the load would not read (no regular file, one too large) it finds refused itself.
+            const ownfile::Opened file = ownfile::openForReading(path);
+            if (!file || file.status().st_size > ownfile::LargestFile) return;
+            const int fd = file.fd();
+            const struct stat& opened = file.status();
             // Read into a buffer the document takes over: the text is parsed where it stands.
             void* buffer = nullptr;
             size_t size = 0;
-            bool whole = ::fstat(fd, &opened) == 0 && opened.st_size > 0;
+            bool whole = opened.st_size > 0;
             // The text and its nodes take about six times the file; for a large file, helpers fault that
             // memory in while it is read and parsed.
             const size_t fileSize = whole ? static_cast<size_t>(opened.st_size) : 0;
@@ -420,17 +423,19 @@ struct ReadAhead {
                 whole = n > 0;
                 at += whole ? static_cast<size_t>(n) : 0;
             }
-            ::close(fd);
             if (!whole) {
                 if (buffer) pugi::get_memory_deallocation_function()(buffer);
                 return;
             }
+            // (Taken before the parse, which writes into the text.)
+            const size_t hash = FileIdentity::hashOf(QByteArrayView(static_cast<char*>(buffer), size));
             const ItemIndex::Tags tags =
                 ItemIndex::countTags(std::string_view(static_cast<char*>(buffer), size));
             if (!File::readXMLInPlace(*document, buffer, size)) return;
             memory.reset(); // its helpers stop, and what the parse did not take goes back
             index->rebuild(&tags);
             identity = FileIdentity(opened);
+            identity.contentHash = hash;
             read = true;
         } catch (...) {
             read = false; // the store reads the file itself

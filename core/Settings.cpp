@@ -47,6 +47,7 @@ QString Settings::defaultStartTime(int period) {
 
 Settings::Settings(const QString& storePath) : m_store(storePath) {
     setVariables();
+    m_store.keepPasswordPrivate();
 }
 
 void Settings::setVariables() {

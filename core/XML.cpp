@@ -11,7 +11,9 @@
 #include "platform/TextDecoding.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
+#include <malloc.h>
 #include <new>
 
 namespace {
@@ -400,6 +402,9 @@ namespace {
 // The archive read and written whole, for a file not laid out in the plain forms: the items go to the end
 // of its root element, each that it holds already left out. Its record goes with the file it stood for.
 void rewriteArchive(const QString& path, const std::vector<pugi::xml_node>& found) {
+    // The memory of the archive read whole (its tree and texts, some hundreds of megabytes for a large one)
+    // goes back to the system once it is written: the heap would otherwise keep it for the rest of the run.
+    const auto returnMemory = qScopeGuard([] { ::malloc_trim(0); });
     pugi::xml_document archive;
     XmlParseError outcome = File::readXMLFile(archive, path);
     if (outcome.fileNotFound()) outcome = File::readXMLText(archive, QByteArrayLiteral("<root>\r\n</root>"));

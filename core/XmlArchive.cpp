@@ -4,6 +4,7 @@
 #include "core/XmlLayout.h"
 #include "platform/AtomicFile.h"
 #include "platform/Failure.h"
+#include "platform/OwnFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -37,31 +38,6 @@ constexpr qsizetype Padding = 512;
 // A digest against chance, not against intent: the quick one.
 QByteArray digest(QByteArrayView bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
-}
-
-// An open file, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-int openFile(const QString& path, int flags, mode_t mode = 0) {
-    int fd = -1;
-    do
-        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
 }
 
 // Writes bytes at offset: 0, or the system's error number.
@@ -105,16 +81,20 @@ int flush(int fd) {
 
 // Brings the name of a new file onto the disk with its folder.
 void flushFolder(const QString& file) {
-    const int folder = openFile(QFileInfo(file).absolutePath(), O_RDONLY);
+    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
     ::fsync(folder);
     ::close(folder);
 }
 
-[[noreturn]] void unreadable(const QString& path, int error) {
+[[noreturn]] void unreadable(const QString& path, const QString& why) {
     throw Failure(err::PathFileAccess,
-                  QStringLiteral("The archive %1 could not be read (%2); no item was moved")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+                  QStringLiteral("The archive %1 could not be read (%2); no item was moved").arg(path, why));
+}
+
+[[noreturn]] void unreadable(const QString& path, int error) {
+    unreadable(path, ownfile::reason(ownfile::Refusal::System, error));
 }
 
 // The bytes of a file: mapped, or read where it cannot be mapped.
@@ -257,9 +237,21 @@ struct Record {
 };
 
 std::optional<Record> readRecord(const QString& path) {
-    QFile file(recordPath(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * MaxTail) return std::nullopt;
-    return Record::read(file.readAll());
+    const ownfile::Contents file = ownfile::read(recordPath(path), 4 * MaxTail);
+    if (!file.ok()) return std::nullopt;
+    return Record::read(file.bytes);
+}
+
+// Opens the record to be written in place; what stands in its place and is not a file of the user's (a
+// link, a pipe) is taken away first: the record is the program's own.
+ownfile::Opened openRecord(const QString& name) {
+    ownfile::Opened file = ownfile::openInPlace(name, O_WRONLY | O_CREAT);
+    const ownfile::Refusal refusal = file.refusal();
+    if (refusal != ownfile::Refusal::Link && refusal != ownfile::Refusal::NotAFile &&
+        refusal != ownfile::Refusal::NotYours)
+        return file;
+    ::unlink(QFile::encodeName(name).constData());
+    return ownfile::openInPlace(name, O_WRONLY | O_CREAT | O_EXCL);
 }
 
 // Writes the record in place of the one there. With durable set it stands on the disk when this returns;
@@ -268,12 +260,14 @@ void writeRecord(const QString& path, const Record& record, bool durable) {
     const QString name = recordPath(path);
     const QByteArray text = record.text();
     const bool existed = QFile::exists(name);
-    const Descriptor file(openFile(name, O_WRONLY | O_CREAT, 0600));
-    if (!file) atomicfile::raise(errno, name);
-    if (const int error = writeAt(file.get(), text, 0)) atomicfile::raise(error, name);
-    if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) atomicfile::raise(errno, name);
+    const ownfile::Opened file = openRecord(name);
+    if (file.refusal() == ownfile::Refusal::System) atomicfile::raise(file.error(), name);
+    if (!file)
+        throw Failure(err::PathFileAccess, QStringLiteral("Could not write %1: %2").arg(name, file.why()));
+    if (const int error = writeAt(file.fd(), text, 0)) atomicfile::raise(error, name);
+    if (::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0) atomicfile::raise(errno, name);
     if (durable) {
-        if (const int error = flush(file.get())) atomicfile::raise(error, name);
+        if (const int error = flush(file.fd())) atomicfile::raise(error, name);
         if (!existed) flushFolder(name);
     }
 }
@@ -333,8 +327,8 @@ QString recordPath(const QString& path) {
 }
 
 bool append(const QString& path, const Texts& texts) {
-    int opened = openFile(path, O_RDWR);
-    if (opened < 0 && errno == ENOENT) {
+    ownfile::Opened file = ownfile::openInPlace(path, O_RDWR);
+    if (file.refusal() == ownfile::Refusal::Missing) {
         // A new archive, as the program has always started one; a record left of an archive that was
         // taken away is not this one's.
         QFile::remove(recordPath(path));
@@ -345,13 +339,11 @@ bool append(const QString& path, const Texts& texts) {
                           {QByteArrayView("<root>\r\n"), QByteArrayView(added), QByteArrayView("</root>")});
         return true;
     }
-    const bool writable = opened >= 0;
-    if (!writable) opened = openFile(path, O_RDONLY);
-    const Descriptor file(opened);
-    if (!file) unreadable(path, errno);
-    struct stat before {};
-    if (::fstat(file.get(), &before) != 0) unreadable(path, errno);
-    if (!S_ISREG(before.st_mode)) unreadable(path, EISDIR);
+    // One that cannot be written where it stands (read-only, another user's) is written anew through a copy.
+    const bool writable = bool(file);
+    if (!writable) file = ownfile::openForReading(path);
+    if (!file) unreadable(path, file.why());
+    const struct stat before = file.status();
 
     // With the record: the end of the root element and the items to compare are where it says, when they
     // are still laid out as the program wrote them.
@@ -362,9 +354,9 @@ bool append(const QString& path, const Texts& texts) {
     qint64 regionStart = -1;
     Positions items;
     if (record && record->describes(before) && record->tail.size() <= MaxTail) {
-        const std::optional<QByteArray> tail = readAt(file.get(), record->rootEnd, record->tail.size());
+        const std::optional<QByteArray> tail = readAt(file.fd(), record->rootEnd, record->tail.size());
         std::optional<QByteArray> unsettled =
-            readAt(file.get(), record->unsettled, record->rootEnd - record->unsettled);
+            readAt(file.fd(), record->unsettled, record->rootEnd - record->unsettled);
         std::optional<xmllayout::Layout> layout;
         if (tail == record->tail && tail->startsWith("</") && unsettled)
             layout = xmllayout::scanContent(*unsettled);
@@ -380,7 +372,7 @@ bool append(const QString& path, const Texts& texts) {
     Contents whole;
     const bool full = regionStart < 0;
     if (full) {
-        if (!whole.take(file.get(), before.st_size)) unreadable(path, errno);
+        if (!whole.take(file.fd(), before.st_size)) unreadable(path, errno);
         const QByteArrayView bytes = whole.bytes();
         const std::optional<xmllayout::Layout> layout = xmllayout::scan(bytes);
         if (!layout) return false;
@@ -418,7 +410,7 @@ bool append(const QString& path, const Texts& texts) {
     struct stat after {};
     if (!writable || now.tail.size() > MaxTail) {
         // Through a copy that takes the archive's place.
-        if (!full && !whole.take(file.get(), before.st_size)) unreadable(path, errno);
+        if (!full && !whole.take(file.fd(), before.st_size)) unreadable(path, errno);
         atomicfile::write(path,
                           {whole.bytes().first(rootEnd), QByteArrayView(added), QByteArrayView(now.tail)});
         if (::stat(QFile::encodeName(path).constData(), &after) != 0) return true;
@@ -432,18 +424,18 @@ bool append(const QString& path, const Texts& texts) {
         moving.newSize = rootEnd + written.size();
         moving.newDigest = digest(written);
         writeRecord(path, moving, true);
-        int error = writeAt(file.get(), written, rootEnd);
-        if (error == 0) error = flush(file.get());
+        int error = writeAt(file.fd(), written, rootEnd);
+        if (error == 0) error = flush(file.fd());
         if (error != 0) {
             // What stood there goes back at once; when it cannot, the next start puts it back.
-            if (putBack(file.get(), rootEnd, now.tail) && ::fstat(file.get(), &after) == 0) {
+            if (putBack(file.fd(), rootEnd, now.tail) && ::fstat(file.fd(), &after) == 0) {
                 now.take(after);
                 now.movedFrom = rootEnd; // nothing moved
                 writeRecordIfYouCan(path, now);
             }
             atomicfile::raise(error, path);
         }
-        if (::fstat(file.get(), &after) != 0) return true;
+        if (::fstat(file.fd(), &after) != 0) return true;
     }
     now.take(after);
     now.rootEnd = rootEnd + added.size();
@@ -461,10 +453,10 @@ void recover(const QString& path) {
             return;
         }
         if (!record->moving) return;
-        const Descriptor file(openFile(path, O_RDWR));
-        if (!file && errno == ENOENT) QFile::remove(recordPath(path));
+        const ownfile::Opened file = ownfile::openInPlace(path, O_RDWR);
+        if (file.refusal() == ownfile::Refusal::Missing) QFile::remove(recordPath(path));
         struct stat now {};
-        if (!file || ::fstat(file.get(), &now) != 0) return;
+        if (!file || ::fstat(file.fd(), &now) != 0) return;
         if (!record->sameFile(now) || now.st_size < record->rootEnd) {
             QFile::remove(recordPath(path));
             return;
@@ -472,7 +464,7 @@ void recover(const QString& path) {
         // A move that was cut off (the program ended, the machine stopped): complete, or put back.
         const auto endWhenSized = [&](qint64 size) -> std::optional<QByteArray> {
             if (now.st_size != size) return std::nullopt;
-            return readAt(file.get(), record->rootEnd, size - record->rootEnd);
+            return readAt(file.fd(), record->rootEnd, size - record->rootEnd);
         };
         const std::optional<QByteArray> complete = endWhenSized(record->newSize);
         if (complete && digest(*complete) == record->newDigest) {
@@ -480,7 +472,7 @@ void recover(const QString& path) {
         } else {
             record->movedFrom = record->rootEnd; // nothing moved
             if (endWhenSized(record->rootEnd + record->tail.size()) != record->tail &&
-                (!putBack(file.get(), record->rootEnd, record->tail) || ::fstat(file.get(), &now) != 0))
+                (!putBack(file.fd(), record->rootEnd, record->tail) || ::fstat(file.fd(), &now) != 0))
                 return;
         }
         record->moving = false;
@@ -494,15 +486,15 @@ void settle(const QString& path, const pugi::xml_document& items) {
     try {
         std::optional<Record> record = readRecord(path);
         if (!record || record->unsettled >= record->rootEnd) return;
-        const Descriptor file(openFile(path, O_RDONLY));
+        const ownfile::Opened file = ownfile::openForReading(path);
         struct stat now {};
-        if (!file || ::fstat(file.get(), &now) != 0 || !record->describes(now)) return;
+        if (!file || ::fstat(file.fd(), &now) != 0 || !record->describes(now)) return;
         // The items the last move took out of the items document are gone from it; of those before them,
         // the ones it still holds stay to compare, and all after the first of them.
         qint64 settledTo = record->rootEnd;
         if (record->unsettled < record->movedFrom) {
             const std::optional<QByteArray> region =
-                readAt(file.get(), record->unsettled, record->movedFrom - record->unsettled);
+                readAt(file.fd(), record->unsettled, record->movedFrom - record->unsettled);
             const std::optional<xmllayout::Layout> layout =
                 region ? xmllayout::scanContent(*region) : std::nullopt;
             if (!layout) return;
@@ -536,10 +528,10 @@ void settle(const QString& path, const pugi::xml_document& items) {
 }
 
 bool note(const QString& path) {
-    const Descriptor file(openFile(path, O_RDONLY));
+    const ownfile::Opened file = ownfile::openForReading(path);
     struct stat now {};
     Contents whole;
-    if (!file || ::fstat(file.get(), &now) != 0 || !whole.take(file.get(), now.st_size)) return false;
+    if (!file || ::fstat(file.fd(), &now) != 0 || !whole.take(file.fd(), now.st_size)) return false;
     const std::optional<xmllayout::Layout> layout = xmllayout::scan(whole.bytes());
     if (!layout) return false;
     Record record;

@@ -18,10 +18,25 @@ QString inProgramFolder(const QString& folder);
 // made counts as that file). Two paths of the same file or folder resolve to the same text.
 QString resolvedPath(const QString& path);
 
+// A path the environment variable name gives, read as the file system's names are (QFile::decodeName);
+// empty when it is not set. A path whose bytes do not read back the same (bytes that are not UTF-8, which
+// no name the program handles can hold) is remembered for unnameableEnvironmentPaths.
+QString environmentPath(const char* name);
+// The paths the program took from the environment that it cannot name as they are, each as "NAME=path":
+// working from them it would use other folders than the ones meant.
+QStringList unnameableEnvironmentPaths();
+
+// The user's home folder ($HOME).
+QString homeFolder();
+
 // The user's own folder of the desktop's data, "$XDG_DATA_HOME/Quorvane/" (a relative XDG_DATA_HOME counts
 // as none, as the desktop's rules say), "~/.local/share/Quorvane/" when there is none.
 QString desktopDataFolder();
 
 // Where a file lies whose place moved from the program folder to a better one: the old folder while it
-// holds the file and the new one does not, so that nothing stored there is left behind; else the new one.
+// holds the file and the new one does not, and is a folder of the user's own that they may write in (an
+// installed program's folder is not); else the new one.
 QString folderInUse(const QString& newFolder, const QString& oldFolder, const QString& fileName);
+
+// Whether folder is a folder of the user's own that they may write in.
+bool ownWritableFolder(const QString& folder);

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Failure.h"
+#include "platform/OwnFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -77,6 +79,19 @@ private:
     bool m_kept = false;
 };
 
+// Longer than any save takes.
+constexpr time_t LongestSave = 60 * 60;
+
+// Whether no save is writing the temporary file open at fd. A save holds a lock on it while it writes;
+// where the file system keeps no such locks, a file left unwritten for longer than any save takes is one
+// that no save writes any more.
+bool noSaveWrites(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    struct stat s {};
+    return ::fstat(fd, &s) == 0 && ::time(nullptr) - s.st_mtime > LongestSave;
+}
+
 } // namespace
 
 namespace atomicfile {
@@ -87,9 +102,9 @@ std::optional<FileIdentity> write(const QString& path, const QByteArray& bytes, 
 
 std::optional<FileIdentity> write(const QString& path, std::initializer_list<QByteArrayView> parts,
                                   Access access) {
-    QFileInfo info(path);
-    // A link is followed: the file it points to gets the new content, and the link stays.
-    if (info.isSymLink() && !info.symLinkTarget().isEmpty()) info = QFileInfo(info.symLinkTarget());
+    // A link of the user's own to a file of theirs is followed: that file gets the new content, and the link
+    // stays. Any other link is replaced, and what it points to stays as it was.
+    const QFileInfo info(ownfile::followed(path));
     if (!makeFolder(info.absolutePath())) fail(ENOENT, info.absolutePath());
 
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -105,9 +120,12 @@ std::optional<FileIdentity> write(const QString& path, std::initializer_list<QBy
     // Held while the file is written, so that a start-up meanwhile does not take it for a leftover.
     ::flock(fd, LOCK_EX | LOCK_NB);
 
-    // A file that is there keeps its permissions, unless it is to be private.
+    // A file of the user's that is there keeps its permissions, unless it is to be private. (One that another
+    // user put there gives the new file nothing.)
     struct stat old {};
-    if (access == Access::Kept && ::stat(target.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (access == Access::Kept && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        old.st_uid == ::geteuid())
+        ::fchmod(fd, old.st_mode & 07777);
 
     for (const QByteArrayView part : parts) {
         const char* data = part.data();
@@ -174,12 +192,12 @@ int removeLeftovers(const QString& path) {
     for (const QString& name : names) {
         if (!leftover(name)) continue;
         const QByteArray file = QFile::encodeName(folder.absoluteFilePath(name));
-        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        // A save still writing it holds the lock.
-        const bool idle = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // Only a regular file is a save's: what else stands under such a name (a pipe) is not opened to
+        // wait on, nor taken away.
+        const ownfile::Opened opened = ownfile::openInPlace(folder.absoluteFilePath(name), O_RDONLY);
+        if (!opened) continue;
+        const bool idle = noSaveWrites(opened.fd());
         if (idle && ::unlink(file.constData()) == 0) ++removed;
-        ::close(fd);
     }
     return removed;
 }

@@ -13,6 +13,9 @@
 // file's place in one rename; the folder is made when missing. A program ended in the middle of a save
 // leaves the old file as it was, and at most that temporary file, which removeLeftovers clears away.
 //
+// A link at the path is followed only when it is the user's own and leads to a regular file of theirs
+// (ownfile::followed); any other link is replaced by the file, and nothing it points to is touched.
+//
 // The files are the user's own: a new file is made readable and writable by its owner alone (0600), a
 // folder made for it likewise (0700); a file that is there keeps the mode it has, unless it is to be
 // private.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 #include <sys/stat.h>
@@ -13,13 +14,18 @@ struct FileIdentity {
     off_t size = -1;
     timespec modified{};
     timespec changed{};
+    // What the file held, as hashOf gives it, when the one who read or wrote it told (0 when not).
+    size_t contentHash = 0;
 
     FileIdentity() = default;
     explicit FileIdentity(const struct stat& s)
         : device(s.st_dev), inode(s.st_ino), size(s.st_size), modified(s.st_mtim), changed(s.st_ctim) {}
 
-    // The regular file that path names (through links) as it stands now; nullopt when there is none.
+    // The regular file that path names as it stands now, a link followed as the store follows it
+    // (ownfile::followed); nullopt when there is none.
     static std::optional<FileIdentity> of(const QString& path);
+    // A hash of a file's bytes, against chance: two texts with the same hash are taken for the same.
+    static size_t hashOf(QByteArrayView bytes);
 
     // The same content, as far as the file system tells: the same file, its size and modification time
     // unchanged. The change time alone also moves when only the file's mode, owner or links change (a

@@ -1,6 +1,8 @@
 #include "platform/IniStore.h"
 
+#include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/OwnFile.h"
 #include "platform/TextDecoding.h"
 
 #include <QDir>
@@ -8,7 +10,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <fcntl.h>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,15 +40,15 @@ constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'"', u'"'}, {u'\n', u'n'}, {u'\r
 IniStore::IniStore(QString path) : m_path(std::move(path)) {}
 
 QString IniStore::defaultPath() {
-    const QString overridden = qEnvironmentVariable("QUORVANE_SETTINGS_FILE");
+    const QString overridden = environmentPath("QUORVANE_SETTINGS_FILE");
     if (!overridden.isEmpty()) return overridden;
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    QString base = environmentPath("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = homeFolder() + QStringLiteral("/.config");
     return base + QStringLiteral("/Quorvane/Quorvane.ini");
 }
 
 QString IniStore::machineSettingsPath() {
-    const QString overridden = qEnvironmentVariable("QUORVANE_MACHINE_SETTINGS_FILE");
+    const QString overridden = environmentPath("QUORVANE_MACHINE_SETTINGS_FILE");
     if (!overridden.isEmpty()) return overridden;
     return QFileInfo(defaultPath()).absolutePath() + QStringLiteral("/Machine.ini");
 }
@@ -129,10 +133,11 @@ IniStore::Line IniStore::parseLine(const QByteArray& raw) {
 
 std::optional<QList<IniStore::Line>> IniStore::readLines() const {
     QList<Line> lines;
-    QFile f(m_path);
-    if (!f.exists()) return lines;
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray all = f.readAll();
+    // Only a regular file is read (a pipe in its place would hold the start up for good).
+    const ownfile::Contents file = ownfile::read(m_path);
+    if (file.refusal == ownfile::Refusal::Missing) return lines;
+    if (!file.ok()) return std::nullopt;
+    const QByteArray& all = file.bytes;
     if (all.isEmpty()) return lines;
     qsizetype start = 0;
     while (start < all.size()) {
@@ -253,19 +258,32 @@ bool IniStore::hasSection(const QString& section) const {
     return sectionNames().contains(section, Qt::CaseInsensitive);
 }
 
-bool IniStore::writeLines(const QList<Line>& lines) {
-    QByteArray out;
-    // A store that holds the start-up password is the user's alone, whatever mode it was given.
-    bool password = false;
+bool IniStore::holdsPassword(const QList<Line>& lines) {
     bool inGeneral = false;
     for (const Line& l : lines) {
-        out += l.raw;
-        out += '\n';
         if (l.kind == Line::Section) inGeneral = sameName(l.section, QStringLiteral("General"));
         if (inGeneral && l.kind == Line::Entry && sameName(l.name, QStringLiteral("password")) &&
             !l.value.isEmpty())
-            password = true;
+            return true;
     }
+    return false;
+}
+
+void IniStore::keepPasswordPrivate() const {
+    const std::optional<QList<Line>> lines = readLines();
+    if (!lines || !holdsPassword(*lines)) return;
+    const ownfile::Opened file = ownfile::openInPlace(m_path, O_RDONLY);
+    if (file && (file.status().st_mode & 077) != 0) ::fchmod(file.fd(), 0600);
+}
+
+bool IniStore::writeLines(const QList<Line>& lines) {
+    QByteArray out;
+    for (const Line& l : lines) {
+        out += l.raw;
+        out += '\n';
+    }
+    // A store that holds the start-up password is the user's alone, whatever mode it was given.
+    const bool password = holdsPassword(lines);
     try {
         atomicfile::write(m_path, out, password ? atomicfile::Access::Private : atomicfile::Access::Kept);
     } catch (const std::exception&) {

@@ -36,6 +36,9 @@ public:
     bool isReadable() const;
     // Deletes the whole store. False when a file was there and could not be removed.
     bool removeAll();
+    // A store that holds the start-up password is made the user's alone (0600), as every write of it
+    // does: one given a wider mode by hand, or by an older release, does not wait for the next write.
+    void keepPasswordPrivate() const;
 
     // The store file's default place: $XDG_CONFIG_HOME/Quorvane/Quorvane.ini, or the file named by
     // the environment variable QUORVANE_SETTINGS_FILE when it is set.
@@ -60,6 +63,7 @@ private:
     // The file's lines; nullopt when a file is there but cannot be read.
     std::optional<QList<Line>> readLines() const;
     static Line parseLine(const QByteArray& raw);
+    static bool holdsPassword(const QList<Line>& lines);
     bool writeLines(const QList<Line>& lines);
 
     QString m_path;

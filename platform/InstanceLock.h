@@ -16,6 +16,7 @@ public:
         Held,          // this copy is the one
         HeldElsewhere, // another copy runs on the same settings or data
         Unavailable,   // no lock can be made there (a read-only folder): the program goes on without one
+        Refused,       // a lock file stands there that cannot be taken: another user's, a link or no file
     };
 
     // Takes the locks for the settings file at settingsPath and for the data folder (none when empty). The
@@ -27,6 +28,8 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     State state() const { return m_state; }
+    // The lock file that another copy holds, or that was refused.
+    const QString& blockingPath() const { return m_blockingPath; }
     // The lock files: beside the settings file, and in the data folder.
     static QString lockPath(const QString& settingsPath);
     static QString dataLockPath(const QString& dataFolder);
@@ -34,4 +37,5 @@ public:
 private:
     QList<int> m_fds;
     State m_state = State::Unavailable;
+    QString m_blockingPath;
 };

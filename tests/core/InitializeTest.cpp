@@ -243,6 +243,19 @@ TEST(Startup, AnUnreadableSettingsFileIsSaidAndLeftAsItIs) {
     EXPECT_TRUE(QFileInfo(s.env.settingsFile()).isDir());
 }
 
+// A data folder that cannot be used is said at start, rather than found out when the day is lost at quit.
+TEST(Startup, ADataFolderThatCannotBeUsedIsSaidInABox) {
+    Start s;
+    TestEnv::writeFile(s.env.root() + QStringLiteral("file"), "");
+    s.env.writeSettings("[General]\nDataDirectory=" + s.env.root().toUtf8() + "file/data\n");
+    Main();
+    ASSERT_FALSE(s.prompter.boxes.isEmpty());
+    EXPECT_TRUE(s.prompter.boxes[0].text.startsWith(QStringLiteral("The data folder ") + s.env.root() +
+                                                    QStringLiteral("file/data/ cannot be made")))
+        << s.prompter.boxes[0].text;
+    EXPECT_FALSE(gQuitting) << "the program goes on";
+}
+
 TEST(Quit, AQuestionThatFailsToBeAskedClosesNothing) {
     Start s;
     Main();

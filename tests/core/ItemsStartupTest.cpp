@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Initialize.h"
 #include "core/Items.h"
+#include "platform/InstanceLock.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeLauncher.h"
 #include "tests/support/FakePrompter.h"
@@ -11,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Start-up and quit with the real item store: the daily article task and the move to the archive.
 namespace {
@@ -226,4 +229,67 @@ TEST_F(ItemsStartupTest, TheFilesAndTheDataFolderAFirstStartMakesAreTheUsersAlon
     for (const char* name : {"items.xml", "projects.xml", "status.ini", "msglog.txt", "archive.xml"})
         EXPECT_EQ(mode(data + QLatin1String(name)), 0600u) << name;
     EXPECT_EQ(mode(env.settingsFile()), 0600u) << "the settings file";
+}
+
+// Pipes in place of the store's files hold nothing up, and a file larger than any store is not read: each
+// is refused as the damaged file it stands for, and the quit writes regular files in their place.
+TEST_F(ItemsStartupTest, PipesAndHugeFilesInPlaceOfTheStoreHoldNothingUp) {
+    ASSERT_TRUE(QDir().mkpath(env.dataDir()));
+    for (const char* name : {"items.xml", "status.ini", "stats.xml", "msglog.txt"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(env.dataDir() + name).constData(), 0600), 0) << name;
+    {
+        QFile huge(env.dataDir() + "projects.xml");
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(257) << 20)); // without taking the room
+    }
+    Items::readAhead();
+    runOnce();
+    QStringList texts;
+    for (const FakePrompter::Box& box : prompts.boxes)
+        texts << box.text;
+    EXPECT_TRUE(texts.join(' ').contains("Items.loadItemXML: 2: Error reading from file/stream: it is not a "
+                                         "regular file"))
+        << texts.join('\n');
+    EXPECT_TRUE(texts.join(' ').contains("it is larger than any store could be")) << texts.join('\n');
+    for (const char* name : {"items.xml", "status.ini", "projects.xml"}) {
+        EXPECT_TRUE(QFileInfo(env.dataDir() + name).isFile()) << name;
+        EXPECT_EQ(QDir(env.dataDir())
+                      .entryList({QString::fromLatin1(name) + ".damaged-*"}, QDir::Files | QDir::System)
+                      .size(),
+                  1)
+            << name;
+    }
+}
+
+// Links another user left in a data folder that others may write in (a group's shared folder) reach
+// nothing outside it: every file they point to stays byte for byte as it was, and nothing is made where
+// they point. The program's own files take their places.
+TEST_F(ItemsStartupTest, LinksAnotherUserLeftInTheDataFolderReachNothingOutsideIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+    const QString mine = env.root() + "home/.bashrc";
+    TestEnv::writeFile(mine, "echo mine\n");
+    const QString nowhere = env.root() + "home/made-";
+    ASSERT_TRUE(QDir().mkpath(env.dataDir()));
+    const auto plant = [&](const char* name, const QString& target) {
+        const QByteArray link = QFile::encodeName(env.dataDir() + name);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0);
+    };
+    for (const char* name : {"Quorvane.lock", "msglog.txt", "items.xml", "stats.xml"})
+        plant(name, mine);
+    for (const char* name : {"status.ini", "projects.xml"})
+        plant(name, nowhere + name);
+
+    EXPECT_EQ(InstanceLock(env.settingsFile(), env.dataDir()).state(), InstanceLock::State::Refused);
+    gQuitting = false;
+    Main();
+    ASSERT_NE(gFile, nullptr);
+    EXPECT_FALSE(gFile->writeToLog(QStringLiteral("Meeting Reminder: x\"; touch pwned; echo \"")));
+    quitApplication(true);
+
+    EXPECT_EQ(TestEnv::readFile(mine), "echo mine\n");
+    EXPECT_TRUE(QDir(env.root() + "home").entryList(QDir::Files | QDir::Hidden | QDir::System) ==
+                QStringList{".bashrc"});
+    for (const char* name : {"status.ini", "projects.xml", "items.xml"})
+        EXPECT_FALSE(QFileInfo(env.dataDir() + name).isSymLink()) << name;
 }

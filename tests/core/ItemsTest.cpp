@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -494,6 +495,38 @@ TEST_F(ItemsTest, AFileOnlyGivenAnotherModeOrNameIsNoChangeFromOutside) {
     struct stat saved {};
     ASSERT_EQ(::stat(file.constData(), &saved), 0);
     EXPECT_EQ(saved.st_mode & 07777, 0640u) << "the mode the user gave stays";
+}
+
+// A touch, or the same bytes written again (as a sync tool does), is no change from outside; of the copies
+// that real changes leave beside, the newest ten stay, and the user is told in a box once.
+TEST_F(ItemsTest, OnlyOtherBytesAreAChangeFromOutsideAndTheNewestTenCopiesStay) {
+    Items& items = load(storeWith(item(1, "20261207", "Mine")));
+    ASSERT_TRUE(items.saveItemXML());
+    const auto outside = [&] {
+        return QDir(env.dataDir()).entryList({QStringLiteral("items.xml.outside-*")}, QDir::Files);
+    };
+    const QByteArray saved = TestEnv::readFile(itemsFile());
+    const timespec touched[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(itemsFile()).constData(), touched, 0), 0);
+    ASSERT_TRUE(items.saveItemXML());
+    TestEnv::writeFile(itemsFile() + ".sync", saved);
+    ASSERT_EQ(::rename(QFile::encodeName(itemsFile() + ".sync").constData(),
+                       QFile::encodeName(itemsFile()).constData()),
+              0);
+    ASSERT_TRUE(items.saveItemXML());
+    EXPECT_TRUE(outside().isEmpty());
+    EXPECT_TRUE(prompts.boxes.isEmpty());
+
+    // Fourteen changes in one second: the copies are numbered, and the newest ten stay.
+    for (int i = 1; i <= 14; ++i) {
+        TestEnv::writeFile(itemsFile(), storeWith(item(1, "20261207", "Synced " + QByteArray::number(i))));
+        ASSERT_TRUE(items.saveItemXML());
+    }
+    const QStringList kept = outside();
+    EXPECT_EQ(kept.size(), 10);
+    EXPECT_TRUE(kept.contains("items.xml.outside-20261207-090000-14")) << kept.join(' ').toStdString();
+    EXPECT_FALSE(kept.contains("items.xml.outside-20261207-090000-4")) << kept.join(' ').toStdString();
+    EXPECT_EQ(prompts.boxes.size(), 1);
 }
 
 TEST_F(ItemsTest, AFileReadAheadOrMadeOutsideAfterTheLoadIsWatchedTheSame) {

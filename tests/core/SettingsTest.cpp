@@ -3,7 +3,10 @@
 #include "tests/support/FakeForm.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 TEST(Settings, EmptyStoreGivesEveryDefault) {
@@ -109,6 +112,33 @@ TEST(Settings, AStoreBesideTheProgramStaysInUseWhileTheDesktopsFolderHoldsNone) 
     env.writeSettings("");
     TestEnv::writeFile(env.dataDir() + QStringLiteral("items.xml"), "<root/>");
     EXPECT_EQ(Settings().sDataDir(), env.dataDir());
+}
+
+// An installed program's cvc/ is root's, or at least not the user's to write: a user with no store of their
+// own starts one in the desktop's folder rather than on it.
+TEST(Settings, AStoreBesideTheProgramServesOnlyWhenItIsTheUsersOwnAndWritable) {
+    TestEnv env;
+    const QString beside = env.programDir() + QStringLiteral("cvc/");
+    TestEnv::writeFile(beside + QStringLiteral("items.xml"), "<root/>");
+    const QByteArray folder = QFile::encodeName(beside);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+    else
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    EXPECT_EQ(Settings().sDataDir(), env.dataDir());
+    ::chmod(folder.constData(), 0700);
+}
+
+// The password's settings file is the user's alone from the start, not only once the program writes it.
+TEST(Settings, ASettingsFileHoldingThePasswordIsMadeTheUsersAloneAtStart) {
+    TestEnv env;
+    env.writeSettings("[General]\npassword=scrambled\n");
+    const QByteArray file = QFile::encodeName(env.settingsFile());
+    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    const Settings settings;
+    struct stat s {};
+    ASSERT_EQ(::stat(file.constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 07777, 0600u);
 }
 
 TEST(Settings, GetMySettingAppliesTheMinimumAndGivesFalseOnAFailure) {

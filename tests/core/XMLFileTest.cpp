@@ -92,6 +92,25 @@ pugi::xml_document parsed(const QByteArray& text) {
     return doc;
 }
 
+// The memory the process holds, as the system counts it.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+bool underSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 } // namespace
 
 TEST_F(XMLFileTest, ReadAndWriteKeepTheTextAsItStands) {
@@ -259,6 +278,30 @@ TEST_F(XMLFileTest, AnUnreadableArchiveKeepsEveryItem) {
     QDir().mkpath(dataFile("archive.xml")); // a folder where the file should go
     EXPECT_FALSE(xml.archiveData(items));
     EXPECT_EQ(xml.getElementValue(items, QStringLiteral("//root/item/id")), QStringList({"1"}));
+}
+
+TEST_F(XMLFileTest, AnArchiveThatIsNoFileIsSaidToBeNoneAndKeepsEveryItem) {
+    ASSERT_TRUE(QDir().mkpath(env.dataDir()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(archive()).constData(), 0600), 0);
+    pugi::xml_document items = parsed("<root><item><id>1</id><date>20200101</date></item></root>");
+    EXPECT_FALSE(xml.archiveData(items));
+    EXPECT_EQ(xml.getElementValue(items, QStringLiteral("//root/item/id")), QStringList({"1"}));
+    ASSERT_EQ(prompts.boxes.size(), 1);
+    EXPECT_TRUE(prompts.boxes[0].text.contains("it is not a regular file")) << prompts.boxes[0].text;
+}
+
+// The memory of an archive that had to be read and written whole goes back to the system at once: a
+// program that runs all day would keep it otherwise.
+TEST_F(XMLFileTest, TheMemoryOfAnArchiveWrittenWholeGoesBack) {
+    if (underSanitizer()) GTEST_SKIP() << "the sanitizer keeps freed memory for itself";
+    QByteArray text = "<!DOCTYPE root>\r\n<root>\r\n"; // not in the plain forms: read and written whole
+    for (int i = 100; i < 200100; ++i)
+        text += archiveItem(i, "20200101") + "\r\n";
+    text += "</root>";
+    TestEnv::writeFile(archive(), text);
+    const qint64 before = residentBytes();
+    ASSERT_TRUE(moveOld(archiveItem(1, "20261101")));
+    EXPECT_LT(residentBytes() - before, 32 << 20) << "of a tree of some hundred megabytes";
 }
 
 TEST_F(XMLFileTest, AFileInLatin1WithoutADeclarationKeepsItsLettersThroughASave) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,8 +32,10 @@ struct RealProgram {
     std::optional<QString> setting(const char* section, const char* name) const {
         return store.value(QString::fromLatin1(section), QString::fromLatin1(name));
     }
-    void start(const QString& firstTime) {
-        store.setValue(QStringLiteral("General"), QStringLiteral("DataDirectory"), dataDir());
+    // Starts it on dataDir(), or on the folder dataDirectory names ("" for the desktop's).
+    void start(const QString& firstTime, const std::optional<QString>& dataDirectory = std::nullopt) {
+        store.setValue(QStringLiteral("General"), QStringLiteral("DataDirectory"),
+                       dataDirectory.value_or(dataDir()));
         store.setValue(QStringLiteral("General"), QStringLiteral("FirstTime"), firstTime);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -147,4 +151,28 @@ TEST(Smoke, ABurstOfTerminationSignalsEndsTheProgramWithTheDaySaved) {
     EXPECT_EQ(quorvane.process.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(quorvane.dataDir() + QStringLiteral("items.xml")));
     EXPECT_TRUE(QFile::exists(quorvane.dataDir() + QStringLiteral("status.ini")));
+}
+
+// A data folder every user may write in is refused before anything is made in it; so is the desktop's
+// folder when its path holds bytes that are not UTF-8 (the program would use another folder in its place).
+TEST(Smoke, ADataFolderOthersMayWriteInOrThatCannotBeNamedIsRefused) {
+    RealProgram shared;
+    ASSERT_TRUE(QDir().mkpath(shared.dataDir()));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.dataDir()).constData(), 0777), 0);
+    shared.start(QStringLiteral("false"));
+    ASSERT_TRUE(shared.waitForABox()) << "the refusal";
+    EXPECT_TRUE(QDir(shared.dataDir()).isEmpty()) << "not even a lock is made in it";
+    shared.process.kill();
+    shared.process.waitForFinished(20000);
+
+    RealProgram unnamed;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(unnamed.dir.path()) + "/share-\xff");
+    unnamed.start(QStringLiteral("false"), QString());
+    qputenv("XDG_DATA_HOME", before);
+    ASSERT_TRUE(unnamed.waitForABox()) << "the refusal";
+    EXPECT_EQ(QDir(unnamed.dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList())
+        << "no folder of another name is made";
+    unnamed.process.kill();
+    unnamed.process.waitForFinished(20000);
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(InstanceLock, OneCopyPerSettingsFileAndALockOfAGoneCopyIsTakenOver) {
     QTemporaryDir dir;
@@ -115,4 +117,31 @@ TEST(InstanceLock, AProgramStartedByTheHolderDoesNotKeepTheLockAfterIt) {
         << "a tour or an article still open must not keep the next start out";
     child.kill();
     child.waitForFinished();
+}
+
+// A lock file that is no regular file of the user's own is neither waited on (a pipe), followed (a link)
+// nor written (another user's): the lock is refused, and the program says so.
+TEST(InstanceLock, ALockFileThatIsNoRegularFileOfTheUsersIsRefused) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data/");
+    const QString settings = dir.path() + QStringLiteral("/Quorvane.ini");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QByteArray lock = QFile::encodeName(InstanceLock::dataLockPath(data));
+    ASSERT_EQ(::mkfifo(lock.constData(), 0600), 0);
+    {
+        const InstanceLock refused(settings, data);
+        EXPECT_EQ(refused.state(), InstanceLock::State::Refused);
+        EXPECT_EQ(refused.blockingPath(), InstanceLock::dataLockPath(data));
+    }
+
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's lock file needs a second user: run as root";
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    QFile theirs(QFile::decodeName(lock));
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("their own\n");
+    theirs.close();
+    ASSERT_EQ(::chown(lock.constData(), 65534, 65534), 0);
+    EXPECT_EQ(InstanceLock(settings, data).state(), InstanceLock::State::Refused);
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), "their own\n");
 }
