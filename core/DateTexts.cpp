@@ -130,6 +130,11 @@ std::optional<QDate> readLoosely(const QString& text) {
                 return std::nullopt;
             }
         } else if (c.isSpace() || QStringLiteral("./-,").contains(c)) {
+            // A dash right before a number that follows no word or number is its sign ("23/12/-2026"):
+            // no date's.
+            if (c == QLatin1Char('-') && i + 1 < text.size() && text.at(i + 1).isDigit() &&
+                (i == 0 || !text.at(i - 1).isLetterOrNumber()))
+                return std::nullopt;
             ++end;
         } else {
             return std::nullopt;
@@ -175,6 +180,8 @@ std::optional<QDate> readDateText(const QString& typed) {
     for (const QString& format : formats) {
         const QDate d = locale.toDate(text, format);
         if (!d.isValid()) continue;
+        // The toolkit reads a sign before the year as a year before Christ.
+        if (d.year() < 1) return std::nullopt;
         return format == shortFormat && format != fullYear ? nearestCentury(d) : d;
     }
     return readLoosely(text);

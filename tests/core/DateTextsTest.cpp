@@ -63,7 +63,7 @@ TEST(DateText, TheUsualWaysOfTypingADateAreReadInEveryLocale) {
         EXPECT_EQ(readDateText(locale.toString(christmasEve, QLocale::LongFormat)), christmasEve);
         EXPECT_EQ(readDateText(locale.toString(christmasEve, QLocale::ShortFormat)), christmasEve);
         for (const char* none : {"Start", "Today", "23 Foo 2026", "Dec 2026", "23/12", "1/2/3/4", "13/45/26",
-                                 "2026-02-30", "23/12/202"})
+                                 "2026-02-30", "23/12/202", "23/12/-2026", "-23/12/2026"})
             EXPECT_EQ(readDateText(QString::fromLatin1(none)), std::nullopt) << none;
     }
     // Where day and month could both be either, the locale's order tells them apart.
