@@ -176,13 +176,13 @@ void dlgSettings::buildControls() {
     m_guard->addField(m_txtPopupTime, QStringLiteral("popup time"));
     m_guard->addField(m_txtReminder, QStringLiteral("meeting reminder"));
     for (int i = 0; i < RowCount; ++i) {
-        // Only a time past the day's ends is refused here; one that is no time at all the row puts back.
+        // Only a time past the day's end is refused here; one that is no time at all the row puts back.
         TimeSpinners* row = m_rows.at(static_cast<size_t>(i));
         m_guard->addField(
             m_txtTime.at(static_cast<size_t>(i)),
             [row](const QString& text) {
                 const std::optional<TimeSpinners::HourMinute> t = TimeSpinners::readTime(text);
-                return row->keepsStored() || !t || TimeSpinners::isTimeOfDay(*t);
+                return row->keepsStored() || !t || !TimeSpinners::passesDayEnd(*t);
             },
             startTimeError(i, "Must be a time of day from 00:00 to 23:59."));
     }
