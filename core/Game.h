@@ -3,6 +3,7 @@
 #include "core/GameControls.h"
 #include "platform/Integer.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -46,9 +47,14 @@ public:
     void pauseTask(Integer id);
     void resumeTask(Integer id);
 
-    // Writes the state of the day to the status file. Does nothing before getStatus has run, so that a run
-    // that never got as far as the day's state leaves the stored one alone.
+    // Writes the state of the day to the status file at quit, the running task stopped. Does nothing before
+    // getStatus has run, so that a run that never got as far as the day's state leaves the stored one alone.
     bool saveStatus();
+    // Writes the state of the day as it stands, the running task running, when it differs from what was
+    // last written: the game after each change it makes, the countdowns after each minute. So a run that
+    // ends without its quit (killed, the power gone, the X server gone) loses at most the minute in
+    // progress. Nothing is written before the day is restored, while it is, nor once the quit saves.
+    void keepDay();
     // Restores the state saved earlier the same day, or starts the day afresh; then carries undone tasks
     // over and brings the orbin up to date.
     void getStatus();
@@ -84,6 +90,11 @@ private:
     void enterTimeout();
     void restore(const GameStatus& s);
     void carryOverToToday(Integer period);
+    // What the status file keeps of the day as it stands.
+    GameStatus dayStatus() const;
+    // The items file and the state of the day written after a change the game made to an item.
+    void keepItemsAndDay();
+    bool keeping() const;
     static QString versionText();
 
     bool m_running = false;
@@ -95,5 +106,8 @@ private:
     Integer m_runningItemID{0};
     QDate m_periodDay; // the day of the period last started
     bool m_dayRestored = false;
+    bool m_restoring = false;
+    QByteArray m_keptLine;     // the status line last written
+    bool m_keepFailed = false; // the last write of the day failed (logged once until one succeeds)
     GameControls m_controls;
 };

@@ -259,7 +259,7 @@ void dlgEditMeetingDetails::butDone_Click() {
         gItems->setDoneDate(appClock().today().toString(Qt::ISODate), id);
         gItems->setDonePeriod(QString::number(gGame->CurrentPeriod().value()), id);
         gItems->setDoneTime(gGame->controls().lblRemainingOfPeriod.caption, id);
-        if (gOrbinWindow) gOrbinWindow->updateInfo();
+        writeItems(); // on the disk at once, as a finished task is
         unloadForm();
     });
 }

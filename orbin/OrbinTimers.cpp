@@ -223,6 +223,7 @@ void OrbinTimers::TaskCountdown_Timer() {
                 c.txtTaskMinutes.caption = left;
                 c.butStart.caption = Game::taskCaption(title, left);
                 if (m_face.controlsChanged) m_face.controlsChanged();
+                gGame->keepDay();
             }
         }
         if (m_face.colourPeriodButtons) m_face.colourPeriodButtons(gGame->CurrentPeriod());

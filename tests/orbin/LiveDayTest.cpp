@@ -1064,6 +1064,16 @@ TEST_F(DefaultLead, WithoutASettingAReminderComesFiveMinutesAhead) {
     EXPECT_EQ(reminderTitles(), (QStringList{QStringLiteral("Budget"), QStringLiteral("Standup")}));
 }
 
+// The running task's minutes are on the disk with the day as they pass, for a run ended without its quit.
+TEST_F(LiveDay, EachMinuteOfTheRunningTaskIsWrittenWithTheDay) {
+    gGame->getStatus();
+    gGame->startTask(Integer(12));
+    floater->TaskCountdown_Timer();
+    floater->TaskCountdown_Timer();
+    const QByteArray status = TestEnv::readFile(env.dataDir() + QStringLiteral("status.ini"));
+    EXPECT_TRUE(status.endsWith(",12,28,0\r\n")) << status.constData();
+}
+
 // A time typed without its leading zeros stands on the face at 08:05, so it reminds then too.
 TEST_F(LiveDay, AMeetingStoredWithoutLeadingZerosRemindsAtItsTime) {
     gItems->setMeetingTime(QStringLiteral("8:5"), Integer(3));
