@@ -340,6 +340,35 @@ bool Game::waitsForClock(const QDateTime& now) const {
     return before >= 0 && before <= PeriodClock::MaxWaitedBackMinutes;
 }
 
+void Game::followStartTimes() {
+    trapped(QStringLiteral(" - Game.followStartTimes: "), ErrorTitle, [&] {
+        const QDateTime now = appClock().now();
+        const QDate today = now.date();
+        const Integer before = CurrentPeriod();
+        bool moved = false;
+        if (m_running && m_periodDay == today && gSettings) {
+            const Integer period =
+                PeriodClock::periodAt(now.time(), gSettings->StartTimePeriod2(),
+                                      gSettings->StartTimePeriod3(), gSettings->StartTimePeriod4());
+            if (period < before) {
+                // An earlier period than the one in play: the clock would take it for a clock put back and
+                // leave the open tasks behind, in a period that has not begun. They come along.
+                for (const QString& id : gItems->getMatchingIDs(before, today)) {
+                    if (id.isEmpty()) continue;
+                    const Integer item = numtext::toInteger(id);
+                    if (gItems->Type_(item) == TaskType && gItems->Done(item) != QStringLiteral("true"))
+                        gItems->setPeriod(number(period), item);
+                }
+                startPeriod(period);
+                moved = true;
+            }
+        }
+        // A later period comes into play as the clock brings one, its undone tasks carried over.
+        if (gOrbinWindow) gOrbinWindow->timCheckPeriod_Timer();
+        if (moved || CurrentPeriod() != before) keepItemsAndDay();
+    });
+}
+
 bool Game::stopPeriod() {
     trapped(QStringLiteral(" - Game.stopPeriod: "), ErrorTitle, [&] {
         const Integer p = CurrentPeriod();

@@ -70,6 +70,10 @@ public:
     // Whether the game runs a period the clock has not reached at period of day: a later period of that
     // day, or one of a later day. So it stands when the clock is put back across a period start.
     bool periodAhead(const QDate& day, Integer period) const;
+    // The user changed the start times of the periods: the period they give now comes into play, and the
+    // open tasks of the period that was in play go with it, whether the times moved earlier or later. (A
+    // start time moved later is no clock put back, for which the game would wait.)
+    void followStartTimes();
     // Whether the clock at now stands so little before the start of the period in play, on the wall clock,
     // that the game waits in that period for the clock to catch up: no more than a clock put back by hand
     // a little, or summer time ending, leaves it behind (PeriodClock::MaxWaitedBackMinutes).

@@ -1,6 +1,7 @@
 #include "dialogs/dlgSettings.h"
 
 #include "core/ErrorReport.h"
+#include "core/Game.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "dialogs/ControlTable.h"
@@ -230,11 +231,16 @@ void dlgSettings::applySettings() {
         gSettings->setOnTop(m_chkOnTop->isChecked());
         gSettings->setMeetingReminderMinutes(numtext::toInteger(m_txtReminder->text()));
         gSettings->setConfirmExit(m_chkConfirmExit->isChecked());
-        // The period clock reads the start times at its next minute.
+        const QStringList startsBefore = {gSettings->StartTimePeriod2(), gSettings->StartTimePeriod3(),
+                                          gSettings->StartTimePeriod4()};
         gSettings->setStartTimePeriod2(m_txtTime[0]->text());
         gSettings->setStartTimePeriod3(m_txtTime[1]->text());
         gSettings->setStartTimePeriod4(m_txtTime[2]->text());
         takeEffectAtOnce(hideKeyWasOn);
+        const QStringList starts = {gSettings->StartTimePeriod2(), gSettings->StartTimePeriod3(),
+                                    gSettings->StartTimePeriod4()};
+        // New start times put the period they give in play now, with the open tasks.
+        if (starts != startsBefore && gGame) gGame->followStartTimes();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/TimeSpinners.h"
 #include "dialogs/dlgEditMeetingDetails.h"
 #include "dialogs/dlgNewMeetingDetails.h"
+#include "dialogs/dlgSettings.h"
 #include "orbin/HiddenKeys.h"
 #include "orbin/OrbinDuties.h"
 #include "orbin/OrbinTimers.h"
@@ -1113,6 +1114,42 @@ TEST_F(LiveDay, EachMinuteOfTheRunningTaskIsWrittenWithTheDay) {
     floater->TaskCountdown_Timer();
     const QByteArray status = TestEnv::readFile(env.dataDir() + QStringLiteral("status.ini"));
     EXPECT_TRUE(status.endsWith(",12,28,0\r\n")) << status.constData();
+}
+
+// The settings dialog takes only a lead above 0.
+class StartTimes : public LiveDay {
+protected:
+    StartTimes() { lead = QByteArray(); }
+};
+
+// Start times moved by the user are no clock put back: the period they give comes into play at once, and
+// the open tasks of the period that was in play go with it, whichever way the times moved.
+TEST_F(StartTimes, NewStartTimesBringTheirPeriodIntoPlayWithTheOpenTasks) {
+    tickAt(at(7, 11, 30, 0, 250));
+    ASSERT_EQ(gGame->CurrentPeriod(), Integer(2));
+    ASSERT_EQ(gItems->Period(Integer(5)), QStringLiteral("2"));
+    gGame->getStatus();
+    auto startPeriodTwoAt = [this](const char* time) {
+        action("mnuSettings")->trigger();
+        auto* settings = dynamic_cast<dlgSettings*>(forms::find(QStringLiteral("dlgSettings")));
+        settings->txtTime(0)->setText(QString::fromLatin1(time));
+        settings->btnApply_Click();
+    };
+    startPeriodTwoAt("13:45");
+    EXPECT_EQ(gGame->CurrentPeriod(), Integer(1));
+    EXPECT_TRUE(gGame->PeriodRunning());
+    EXPECT_EQ(periodColour(0), OrbinTimers::PeriodInPlayColor);
+    for (const int id : {5, 12})
+        EXPECT_EQ(gItems->Period(Integer(id)), QStringLiteral("1")) << id;
+    EXPECT_TRUE(
+        TestEnv::readFile(Items::itemsPath()).contains("<title>Write the quarterly report</title><period>1"));
+    tickAt(at(7, 11, 31, 0, 250));
+    EXPECT_EQ(gGame->CurrentPeriod(), Integer(1));
+
+    startPeriodTwoAt("11:00");
+    EXPECT_EQ(gGame->CurrentPeriod(), Integer(2));
+    for (const int id : {5, 12})
+        EXPECT_EQ(gItems->Period(Integer(id)), QStringLiteral("2")) << id;
 }
 
 // A time typed without its leading zeros stands on the face at 08:05, so it reminds then too.
