@@ -276,6 +276,7 @@ int bench(const QString& self, const Options& o) {
         {"`newItem` × 1,000 on 2,000 items", "newItem1000", "append1000", "copy and append"},
         {"the move of a day's 50 items into the ten-year archive", "archiveMove", "appendFlush",
          "their bytes written and flushed", 10},
+        {"a Done! in the edit dialog with its saves, 2,000 items", "done", "save", "`saveItemXML` alone", 50},
         {"`saveItemXML`, 2,000 items", "save", "pugiSave", "pugixml's own writer to a file"},
         {"the writer alone (`File::xmlText`), 2,000 items", "xmlText", "pugiPrint",
          "pugixml's own writer to memory"},

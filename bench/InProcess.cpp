@@ -9,6 +9,8 @@
 #include "core/OrbinWindow.h"
 #include "core/XML.h"
 #include "core/XmlArchive.h"
+#include "dialogs/ItemOpeners.h"
+#include "dialogs/dlgEditTaskDetails.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -107,6 +109,16 @@ int runInProcess(const QString& folder, int rounds, bool callgrind) {
                 movingBytes += File::xmlText(item);
     }
     const QString floorFile = folder + QStringLiteral("/floor.bin");
+    // The task a Done! finishes: one of today's, open and not repeating (it is finished anew each time).
+    Integer doneId{0};
+    for (const pugi::xml_node item : gItems->document().document_element().children("item"))
+        if (std::strcmp(item.child_value("date"), today.constData()) == 0 &&
+            std::strcmp(item.child_value("type"), "Task") == 0 &&
+            std::strcmp(item.child_value("done"), "false") == 0 && !*item.child_value("obj3")) {
+            doneId = std::atoi(item.child_value("id"));
+            break;
+        }
+    if (doneId.value() < 1) qFatal("no open task of today in %s", qPrintable(folder));
     // What each measure and its floor run.
     const QList<std::pair<const char*, std::function<void()>>> measures = {
         {"updateInfo", [] { gOrbinWindow->updateInfo(); }},
@@ -132,6 +144,8 @@ int runInProcess(const QString& folder, int rounds, bool callgrind) {
              for (int i = 0; i < 1000; ++i)
                  root.append_copy(task).child("id").text().set(30000 + i);
          }},
+        // Done! in the edit dialog: its edits saved, the task scored, the items file and the day written.
+        {"done", [] { dlgEditTaskDetails::instance()->butDone_Click(); }},
         {"save", [] { gItems->saveItemXML(); }},
         {"pugiSave",
          [&] {
@@ -182,6 +196,7 @@ int runInProcess(const QString& folder, int rounds, bool callgrind) {
                     old.push_back(item);
         }
         if (std::strcmp(measure, "appendFlush") == 0) restoreEnd(floorFile, 0, {});
+        if (std::strcmp(measure, "done") == 0) openEditTask(doneId);
     };
     auto restore = [&](const char* measure) {
         if (adds(measure)) gItems->loadItemXML();

@@ -5,6 +5,7 @@
 #include "core/ErrorReport.h"
 #include "core/GameStatus.h"
 #include "core/Globals.h"
+#include "core/Initialize.h"
 #include "core/Items.h"
 #include "core/OrbinWindow.h"
 #include "core/PeriodClock.h"
@@ -15,8 +16,10 @@
 #include "platform/NumberText.h"
 #include "platform/OwnFile.h"
 #include "platform/Prompter.h"
+#include "platform/RaisedFlag.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 
@@ -135,6 +138,7 @@ void Game::enterTimeout() {
     m_controls.timTimeOut.enabled = true;
     m_isTimeOut = true;
     controlsChanged();
+    keepDay();
 }
 
 void Game::stopTimeout() {
@@ -158,10 +162,12 @@ void Game::stopTimeout() {
     m_controls.fraTimeOut.visible = false;
     m_isTimeOut = false;
     ignoringFailures([] { controlsChanged(); });
+    keepDay();
 }
 
 void Game::decreaseTimeoutMinutesLeft() {
     ignoringFailures([this] { m_timeoutMinutesLeft = m_timeoutMinutesLeft - Integer(1); });
+    keepDay();
 }
 
 // --- Tasks ------------------------------------------------------------------------------------------
@@ -185,6 +191,7 @@ void Game::startTask(Integer id, std::optional<Integer> period) {
         m_controls.timTaskMinutesBlink.enabled = true;
         if (!m_periodRunning) startPeriod(period);
         updateInfo();
+        keepItemsAndDay();
     });
 }
 
@@ -206,6 +213,7 @@ void Game::stopTask(Integer id) {
         // The orbin stands expanded since the first step: expanding it once more redraws it and lets its
         // button offer to hide the tasks, not to show what is already shown (as finishing a task does).
         expandFloater();
+        keepItemsAndDay();
     });
 }
 
@@ -223,6 +231,7 @@ void Game::setTaskCounting(Integer id, const QString& location, const QString& s
         m_controls.TaskCountdown.enabled = counting;
         m_controls.timTaskMinutesBlink.enabled = counting;
         updateInfo();
+        keepItemsAndDay();
     });
 }
 
@@ -273,6 +282,8 @@ void Game::doneTask(Integer id) {
         expandFloater();
         updateInfo();
     });
+    // What the finish wrote into the item reaches the disk, also when a later step of it failed.
+    keepItemsAndDay();
 }
 
 // --- Periods ----------------------------------------------------------------------------------------
@@ -297,6 +308,7 @@ bool Game::startPeriod(std::optional<Integer> period) {
         m_controls.timDisplayCounter.enabled = true;
         m_controls.timPeriodCounter.enabled = true;
         updateInfo();
+        keepDay();
     });
     return true;
 }
@@ -328,6 +340,35 @@ bool Game::waitsForClock(const QDateTime& now) const {
     return before >= 0 && before <= PeriodClock::MaxWaitedBackMinutes;
 }
 
+void Game::followStartTimes() {
+    trapped(QStringLiteral(" - Game.followStartTimes: "), ErrorTitle, [&] {
+        const QDateTime now = appClock().now();
+        const QDate today = now.date();
+        const Integer before = CurrentPeriod();
+        bool moved = false;
+        if (m_running && m_periodDay == today && gSettings) {
+            const Integer period =
+                PeriodClock::periodAt(now.time(), gSettings->StartTimePeriod2(),
+                                      gSettings->StartTimePeriod3(), gSettings->StartTimePeriod4());
+            if (period < before) {
+                // An earlier period than the one in play: the clock would take it for a clock put back and
+                // leave the open tasks behind, in a period that has not begun. They come along.
+                for (const QString& id : gItems->getMatchingIDs(before, today)) {
+                    if (id.isEmpty()) continue;
+                    const Integer item = numtext::toInteger(id);
+                    if (gItems->Type_(item) == TaskType && gItems->Done(item) != QStringLiteral("true"))
+                        gItems->setPeriod(number(period), item);
+                }
+                startPeriod(period);
+                moved = true;
+            }
+        }
+        // A later period comes into play as the clock brings one, its undone tasks carried over.
+        if (gOrbinWindow) gOrbinWindow->timCheckPeriod_Timer();
+        if (moved || CurrentPeriod() != before) keepItemsAndDay();
+    });
+}
+
 bool Game::stopPeriod() {
     trapped(QStringLiteral(" - Game.stopPeriod: "), ErrorTitle, [&] {
         const Integer p = CurrentPeriod();
@@ -342,6 +383,7 @@ bool Game::stopPeriod() {
         m_periodRunning = false;
         m_controls.timPeriodCounter.enabled = false;
         updateInfo();
+        keepDay();
     });
     return true;
 }
@@ -365,24 +407,29 @@ QString Game::versionText() {
     return QStringLiteral("1.0");
 }
 
+GameStatus Game::dayStatus() const {
+    GameStatus s;
+    s.version = versionText();
+    s.date = appClock().today();
+    s.currentPeriod = CurrentPeriod();
+    s.running = m_running;
+    s.periodMinutesLeft = captionNumber(m_controls.lblRemainingOfPeriod.caption);
+    s.periodRunning = m_periodRunning;
+    s.isTimeOut = m_isTimeOut;
+    s.timeoutMinutesLeft = m_timeoutMinutesLeft;
+    s.runningItemID = m_runningItemID;
+    s.taskMinutesLeft = captionNumber(m_controls.txtTaskMinutes.caption);
+    s.todayScore = captionNumber(m_controls.labTodayScore.caption);
+    return s;
+}
+
 bool Game::saveStatus() {
     // Before the day's state was restored there is nothing of this run to keep (a refused password ends the
     // program before that): the state stored earlier stays as it is.
     if (!m_dayRestored) return false;
     try {
-        GameStatus s;
-        s.version = versionText();
-        s.date = appClock().today();
-        s.currentPeriod = CurrentPeriod();
-        s.running = m_running;
-        s.periodMinutesLeft = captionNumber(m_controls.lblRemainingOfPeriod.caption);
-        s.periodRunning = m_periodRunning;
-        s.isTimeOut = m_isTimeOut;
-        s.timeoutMinutesLeft = m_timeoutMinutesLeft;
-        s.runningItemID = m_runningItemID;
-        s.taskMinutesLeft = captionNumber(m_controls.txtTaskMinutes.caption);
+        GameStatus s = dayStatus();
         if (s.runningItemID > Integer(0)) stopTask(s.runningItemID);
-        s.todayScore = captionNumber(m_controls.labTodayScore.caption);
         atomicfile::write(statusFilePath(), s.toLine());
         return true;
     } catch (const std::exception& e) {
@@ -392,8 +439,38 @@ bool Game::saveStatus() {
     }
 }
 
+bool Game::keeping() const {
+    return m_dayRestored && !m_restoring && !gQuitting;
+}
+
+void Game::keepDay() {
+    if (!keeping()) return;
+    try {
+        const QByteArray line = dayStatus().toLine();
+        // The countdowns ask every minute; a minute that changed nothing writes nothing.
+        if (line == m_keptLine) return;
+        atomicfile::write(statusFilePath(), line);
+        m_keptLine = line;
+        m_keepFailed = false;
+    } catch (const std::exception& e) {
+        // Tried again at the next change; the log tells of the first failure of a row, not of every minute.
+        if (!std::exchange(m_keepFailed, true))
+            logLine(errorReportText(asFailure(&e), QStringLiteral(" - Game.keepDay: ")));
+    }
+}
+
+void Game::keepItemsAndDay() {
+    if (!keeping() || !gItems) return;
+    // The items first: a run ended between the two writes finds the task as the game left it, and at worst
+    // the state of a moment before, which never starts a finished task again (restore).
+    gItems->saveItemXML();
+    keepDay();
+}
+
 void Game::getStatus() {
     m_dayRestored = true;
+    // The state comes from the file: nothing is written back while it is restored.
+    const RaisedFlag restoring(m_restoring);
     const QDate today = appClock().today();
     std::optional<GameStatus> saved;
     bool unreadable = false;
@@ -442,9 +519,13 @@ void Game::restore(const GameStatus& s) {
     m_runningItemID = 0;
     if (s.runningItemID <= Integer(0)) {
         m_controls.txtTaskMinutes.caption = number(s.taskMinutesLeft);
-    } else if (isTask(s.runningItemID)) {
-        // startTask takes the minutes left from the item, where the save put them.
+    } else if (isTask(s.runningItemID) && gItems->getStatus(s.runningItemID) != QStringLiteral("done")) {
+        // startTask takes the minutes left from the item, where the quit put them. A task still "started"
+        // was running when the run before ended without its quit: its minutes are those of the last minute
+        // written with the day. (A task finished just before such an end is not started again.)
         try {
+            if (gItems->getStatus(s.runningItemID) == QStringLiteral("started"))
+                gItems->setTimeLeft(s.taskMinutesLeft, s.runningItemID);
             startTask(s.runningItemID, s.currentPeriod);
         } catch (const std::exception&) {
         }

@@ -3,6 +3,7 @@
 #include "core/GameControls.h"
 #include "platform/Integer.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -46,9 +47,14 @@ public:
     void pauseTask(Integer id);
     void resumeTask(Integer id);
 
-    // Writes the state of the day to the status file. Does nothing before getStatus has run, so that a run
-    // that never got as far as the day's state leaves the stored one alone.
+    // Writes the state of the day to the status file at quit, the running task stopped. Does nothing before
+    // getStatus has run, so that a run that never got as far as the day's state leaves the stored one alone.
     bool saveStatus();
+    // Writes the state of the day as it stands, the running task running, when it differs from what was
+    // last written: the game after each change it makes, the countdowns after each minute. So a run that
+    // ends without its quit (killed, the power gone, the X server gone) loses at most the minute in
+    // progress. Nothing is written before the day is restored, while it is, nor once the quit saves.
+    void keepDay();
     // Restores the state saved earlier the same day, or starts the day afresh; then carries undone tasks
     // over and brings the orbin up to date.
     void getStatus();
@@ -64,6 +70,10 @@ public:
     // Whether the game runs a period the clock has not reached at period of day: a later period of that
     // day, or one of a later day. So it stands when the clock is put back across a period start.
     bool periodAhead(const QDate& day, Integer period) const;
+    // The user changed the start times of the periods: the period they give now comes into play, and the
+    // open tasks of the period that was in play go with it, whether the times moved earlier or later. (A
+    // start time moved later is no clock put back, for which the game would wait.)
+    void followStartTimes();
     // Whether the clock at now stands so little before the start of the period in play, on the wall clock,
     // that the game waits in that period for the clock to catch up: no more than a clock put back by hand
     // a little, or summer time ending, leaves it behind (PeriodClock::MaxWaitedBackMinutes).
@@ -84,6 +94,11 @@ private:
     void enterTimeout();
     void restore(const GameStatus& s);
     void carryOverToToday(Integer period);
+    // What the status file keeps of the day as it stands.
+    GameStatus dayStatus() const;
+    // The items file and the state of the day written after a change the game made to an item.
+    void keepItemsAndDay();
+    bool keeping() const;
     static QString versionText();
 
     bool m_running = false;
@@ -95,5 +110,8 @@ private:
     Integer m_runningItemID{0};
     QDate m_periodDay; // the day of the period last started
     bool m_dayRestored = false;
+    bool m_restoring = false;
+    QByteArray m_keptLine;     // the status line last written
+    bool m_keepFailed = false; // the last write of the day failed (logged once until one succeeds)
     GameControls m_controls;
 };

@@ -26,6 +26,9 @@ public:
     virtual void showMessage(const QString& text) { (void)text; }
     // One tick of the period clock, as its timer would run it.
     virtual void timCheckPeriod_Timer() {}
+    // A meeting was added, moved to another time or put on another day while the program runs: when the
+    // period clock has passed over the minute of its reminder already, the reminder comes now.
+    virtual void meetingScheduled(int id) { (void)id; }
     // While held, the redraws asked for come to one, made when the hold ends (or when the window must be
     // painted before that). Start-up holds them while it restores and moves on the day.
     virtual void holdRedraws(bool hold) { (void)hold; }

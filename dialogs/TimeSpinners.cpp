@@ -86,7 +86,7 @@ void TimeSpinners::txtTime_LostFocus() {
         updateTime();
         return;
     }
-    if (m_dayOnly && !isTimeOfDay(*typed)) return;
+    if (m_dayOnly && passesDayEnd(*typed)) return;
     setTime(typed->hour, typed->minute);
 }
 
@@ -101,6 +101,10 @@ std::optional<TimeSpinners::HourMinute> TimeSpinners::readTime(const QString& te
 
 bool TimeSpinners::isTimeOfDay(const HourMinute& t) {
     return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59;
+}
+
+bool TimeSpinners::passesDayEnd(const HourMinute& t) {
+    return t.hour * 60 + t.minute >= 24 * 60;
 }
 
 QString TimeSpinners::timeText(int hour, int minute) {

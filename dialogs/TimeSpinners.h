@@ -15,9 +15,10 @@ class QScrollBar;
 // is rebuilt from them after every step.
 //
 // A time typed into the box is taken when the box loses the focus: "h:m" with whole numbers (hour -1 to
-// 24 and minute -1 to 60, wrapped like a step); anything else beeps and puts the bars' time back. Where
-// only a time of day will do (setDayOnly), a time past the day's ends is not wrapped: it stays in the
-// box as typed, for the form to refuse.
+// 24 and minute -1 to 60, wrapped like a step: 10:60 gives 11:00, 10:-1 09:59, -1:30 23:30); anything
+// else beeps and puts the bars' time back. Where only a time of day will do (setDayOnly), a time that
+// carries past the day's end (24:00, 23:60) is not wrapped round to the morning: it stays in the box as
+// typed, for the form to refuse.
 class TimeSpinners : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ public:
     static std::optional<HourMinute> readTime(const QString& text);
     // From 00:00 to 23:59: a time the bars hold as it is.
     static bool isTimeOfDay(const HourMinute& t);
+    // 24:00 or later once the minute is carried into the hour: past the end of the day.
+    static bool passesDayEnd(const HourMinute& t);
     // "hh:mm", two digits each.
     static QString timeText(int hour, int minute);
 

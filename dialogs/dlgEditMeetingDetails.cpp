@@ -218,11 +218,16 @@ void dlgEditMeetingDetails::butSave_Click() {
         const QString note = m_txtMeetingBody->document()->isModified()
                                  ? m_txtMeetingBody->toPlainText()
                                  : m_txtMeetingBody->property("Stored").toString();
+        const QDate dayBefore = gItems->Date_(id);
+        const QString timeBefore = gItems->MeetingTime(id);
         gItems->setNote(note, id);
         storeTexts(id, m_txtTime->text());
         if (m_estimateRead) gItems->setEstimate(m_txtEstimate->text(), id);
         if (day) gItems->setDate(*day, id);
         writeItems();
+        // Moved, it may have come within its reminder's lead.
+        if (gOrbinWindow && (gItems->Date_(id) != dayBefore || gItems->MeetingTime(id) != timeBefore))
+            gOrbinWindow->meetingScheduled(id.value());
         unloadForm();
     });
 }
@@ -260,7 +265,7 @@ void dlgEditMeetingDetails::butDone_Click() {
         gItems->setDoneDate(appClock().today().toString(Qt::ISODate), id);
         gItems->setDonePeriod(QString::number(gGame->CurrentPeriod().value()), id);
         gItems->setDoneTime(gGame->controls().lblRemainingOfPeriod.caption, id);
-        if (gOrbinWindow) gOrbinWindow->updateInfo();
+        writeItems(); // on the disk at once, as a finished task is
         unloadForm();
     });
 }

@@ -227,7 +227,7 @@ bool dlgEditTaskDetails::butSave_Click() {
     return saveEdits();
 }
 
-bool dlgEditTaskDetails::saveEdits(const QString& period) {
+bool dlgEditTaskDetails::saveEdits(const QString& period, bool write) {
     return trapped(SaveLocation, Error, [&] {
         const Integer id = itemId();
         // The day first: one that is no date leaves the task as it was.
@@ -242,7 +242,7 @@ bool dlgEditTaskDetails::saveEdits(const QString& period) {
         // task keeps what it earned, and a task of a project stays in it.
         const QString repeat = repeatCode();
         gItems->setObj3(repeat == m_shownRepeat ? m_storedRepeat : repeat, id);
-        gItems->saveItemXML();
+        if (write) gItems->saveItemXML();
         if (gOrbinWindow) gOrbinWindow->updateInfo();
         unloadForm();
     });
@@ -263,8 +263,9 @@ void dlgEditTaskDetails::butStop_Click() {
 
 void dlgEditTaskDetails::butDone_Click() {
     const Integer id = itemId();
-    // A task whose edits could not be stored is not finished either; the dialog stays open.
-    if (!saveEdits()) return;
+    // A task whose edits could not be stored is not finished either; the dialog stays open. The finish
+    // writes the items file with the edits in it.
+    if (!saveEdits(QString(), false)) return;
     gGame->doneTask(id);
 }
 

@@ -44,8 +44,9 @@ private:
     void setActionButtons();
     // The note box and the day, repeat and period controls: shown in the advanced view only.
     void showEditFields(bool shown);
-    // Stores the edits, the period too when one is given, and closes the dialog.
-    bool saveEdits(const QString& period = QString());
+    // Stores the edits, the period too when one is given, and closes the dialog. The items file is written
+    // unless the caller has the game write it next (a Done!: one write, not two).
+    bool saveEdits(const QString& period = QString(), bool write = true);
     Integer itemId() const;
 
     QGroupBox* m_Frame1 = nullptr;

@@ -289,6 +289,7 @@ bool dlgNewMeetingDetails::saveMeeting(Integer minutes) {
         gItems->setEstimate(QString::number(minutes.value()), id);
         if (!m_lblProject->text().isEmpty()) gItems->setProject(m_lblProject->text(), id);
         writeItems();
+        if (gOrbinWindow) gOrbinWindow->meetingScheduled(id.value());
     });
     return stored;
 }

@@ -1,6 +1,7 @@
 #include "dialogs/dlgSettings.h"
 
 #include "core/ErrorReport.h"
+#include "core/Game.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "dialogs/ControlTable.h"
@@ -176,13 +177,13 @@ void dlgSettings::buildControls() {
     m_guard->addField(m_txtPopupTime, QStringLiteral("popup time"));
     m_guard->addField(m_txtReminder, QStringLiteral("meeting reminder"));
     for (int i = 0; i < RowCount; ++i) {
-        // Only a time past the day's ends is refused here; one that is no time at all the row puts back.
+        // Only a time past the day's end is refused here; one that is no time at all the row puts back.
         TimeSpinners* row = m_rows.at(static_cast<size_t>(i));
         m_guard->addField(
             m_txtTime.at(static_cast<size_t>(i)),
             [row](const QString& text) {
                 const std::optional<TimeSpinners::HourMinute> t = TimeSpinners::readTime(text);
-                return row->keepsStored() || !t || TimeSpinners::isTimeOfDay(*t);
+                return row->keepsStored() || !t || !TimeSpinners::passesDayEnd(*t);
             },
             startTimeError(i, "Must be a time of day from 00:00 to 23:59."));
     }
@@ -230,11 +231,16 @@ void dlgSettings::applySettings() {
         gSettings->setOnTop(m_chkOnTop->isChecked());
         gSettings->setMeetingReminderMinutes(numtext::toInteger(m_txtReminder->text()));
         gSettings->setConfirmExit(m_chkConfirmExit->isChecked());
-        // The period clock reads the start times at its next minute.
+        const QStringList startsBefore = {gSettings->StartTimePeriod2(), gSettings->StartTimePeriod3(),
+                                          gSettings->StartTimePeriod4()};
         gSettings->setStartTimePeriod2(m_txtTime[0]->text());
         gSettings->setStartTimePeriod3(m_txtTime[1]->text());
         gSettings->setStartTimePeriod4(m_txtTime[2]->text());
         takeEffectAtOnce(hideKeyWasOn);
+        const QStringList starts = {gSettings->StartTimePeriod2(), gSettings->StartTimePeriod3(),
+                                    gSettings->StartTimePeriod4()};
+        // New start times put the period they give in play now, with the open tasks.
+        if (starts != startsBefore && gGame) gGame->followStartTimes();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/Game.h"
 #include "core/Globals.h"
 #include "core/Items.h"
+#include "core/MeetingTimes.h"
 #include "core/OrbinWindow.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
@@ -167,6 +168,22 @@ void OrbinTimers::reminderStep(const QDateTime& now) {
     steps.finish();
 }
 
+void OrbinTimers::meetingScheduled(int id) {
+    const std::optional<PeriodClock::Minute> handled = m_clock.lastHandled();
+    if (!handled || !gItems) return; // the clock's first tick hands out every minute within the lead
+    ignoringFailures([&] {
+        const Integer meeting{id};
+        const std::optional<QTime> time = readMeetingTime(gItems->MeetingTime(meeting));
+        if (!time) return;
+        const QDateTime now = appClock().now();
+        const qint64 minute = PeriodClock::indexOf(gItems->Date_(meeting), *time);
+        if (minute < PeriodClock::indexOf(now.date(), now.time()) ||
+            minute > PeriodClock::indexOf(handled->date, handled->time))
+            return;
+        if (m_face.showReminder) m_face.showReminder(gItems->Title(meeting));
+    });
+}
+
 bool OrbinTimers::hasEnded(const QDateTime& start, Integer id, const QDateTime& now) {
     qint64 minutes = 0;
     try {
@@ -223,6 +240,7 @@ void OrbinTimers::TaskCountdown_Timer() {
                 c.txtTaskMinutes.caption = left;
                 c.butStart.caption = Game::taskCaption(title, left);
                 if (m_face.controlsChanged) m_face.controlsChanged();
+                gGame->keepDay();
             }
         }
         if (m_face.colourPeriodButtons) m_face.colourPeriodButtons(gGame->CurrentPeriod());

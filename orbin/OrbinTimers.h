@@ -33,6 +33,10 @@ public:
     // caught up with after they ended are logged instead). Ticks just after each full minute of the wall
     // clock.
     void timCheckPeriod_Timer();
+    // A meeting added, moved or put on another day: its reminder comes now when the clock has passed over
+    // the reminder's minute already (it fell within the lead) and the meeting has not begun; else at the
+    // minute the clock hands it out, or never for a meeting gone by.
+    void meetingScheduled(int id);
     // The running task's minute.
     void TaskCountdown_Timer();
     // A minute of time-out.

@@ -522,6 +522,10 @@ void frmFloater::timCheckPeriod_Timer() {
     m_timers->timCheckPeriod_Timer();
 }
 
+void frmFloater::meetingScheduled(int id) {
+    m_timers->meetingScheduled(id);
+}
+
 void frmFloater::TaskCountdown_Timer() {
     m_timers->TaskCountdown_Timer();
 }

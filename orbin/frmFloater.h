@@ -77,6 +77,7 @@ public:
 
     // The clocks, the message board, the reminders and the quit question.
     void timCheckPeriod_Timer() override;
+    void meetingScheduled(int id) override;
     void TaskCountdown_Timer();
     void timTaskMinutesBlink_Timer() {}
     void timTimeOut_Timer();

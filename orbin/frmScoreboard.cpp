@@ -188,6 +188,7 @@ void frmScoreboard::timPeriodCounter_Timer() {
             gOrbinWindow->controlsChanged();
         else
             syncFrom(c);
+        gGame->keepDay();
     });
 }
 

@@ -265,6 +265,39 @@ TEST(GameDay, QuitWhileATaskRunsAndTheSameDayRunsItAgain) {
     EXPECT_EQ(w.controls().labTodayScore.caption, QStringLiteral("15"));
 }
 
+// A run ended without its quit (killed, the power gone, the X server gone) loses no finished task, no
+// score and no minute of the running task: the game writes them as it goes. A task finished just before
+// such an end is not started again, whatever the day's state says.
+TEST(GameDay, ARunEndedWithoutItsQuitKeepsWhatWasFinishedAndTheRunningTasksMinutes) {
+    GameWorld w;
+    const Integer report = addTask(QStringLiteral("Report"), 30);
+    const Integer week = addTask(QStringLiteral("Plan the week"), 20);
+    const Integer plants = addTask(QStringLiteral("Water the plants"), 5);
+    w.game().getStatus();
+    w.game().startTask(report);
+    w.controls().txtTaskMinutes.caption = QStringLiteral("5");
+    w.game().doneTask(report); // 6 points and a bonus of 3
+    w.game().startTask(week);
+    w.controls().txtTaskMinutes.caption = QStringLiteral("12");
+    w.game().doneTask(plants); // 1 point and a bonus of 1
+
+    w.restart(); // no quit
+    w.game().getStatus();
+    EXPECT_EQ(gItems->Done(report), QStringLiteral("true"));
+    EXPECT_EQ(gItems->Points(report).value(), 6);
+    EXPECT_EQ(gItems->Done(plants), QStringLiteral("true"));
+    EXPECT_EQ(w.controls().labTodayScore.caption, QStringLiteral("11"));
+    EXPECT_EQ(w.game().RunningItemID(), week);
+    EXPECT_EQ(w.controls().txtTaskMinutes.caption, QStringLiteral("12"));
+
+    w.writeStatus("\"1.0\",#2026-12-07#,1,#TRUE#,40,#TRUE#,#FALSE#,20," + QByteArray::number(report.value()) +
+                  ",5,2\r\n");
+    w.restart();
+    w.game().getStatus();
+    EXPECT_FALSE(w.game().TaskRunning());
+    EXPECT_EQ(gItems->getStatus(report), QStringLiteral("done"));
+}
+
 TEST(GameDay, TheExampleLineComesBackTheSame) {
     GameWorld w;
     for (int i = 1; i <= 11; ++i)

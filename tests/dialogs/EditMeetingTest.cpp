@@ -220,7 +220,9 @@ TEST_F(EditMeeting, DoneAsksAboutTheObjectiveWhenThereIsOneAndMarksTheMeetingBut
     EXPECT_EQ(gItems->Title(5), QStringLiteral("Weekly"));
     EXPECT_EQ(gItems->Done(5), QStringLiteral("false"));
     EXPECT_EQ(gItems->DoneDate(5), QStringLiteral("NotDone"));
-    EXPECT_FALSE(fileText().contains(QStringLiteral("<done>True</done>"))); // written at the next save
+    // On the disk at once, the next one too: a run ended without its quit keeps them.
+    EXPECT_EQ(fileText().count(QStringLiteral("<done>True</done>")), 2);
+    EXPECT_EQ(fileText().count(QStringLiteral("<title>Weekly</title>")), 2);
 }
 
 TEST_F(EditMeeting, OpeningAnotherMeetingDropsTheEditsOfTheFirstAndEscStoresNothing) {

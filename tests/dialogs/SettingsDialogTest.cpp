@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -339,8 +340,8 @@ TEST_F(SettingsDialog, TheTabKeyGoesThroughTheFieldsInOrderAndThePasswordBoxLast
     EXPECT_EQ(prompter.beeps, 0);
 }
 
-// The day's periods follow one another: start times that do not rise, or that lie past the day's ends,
-// are refused by name before anything is applied or stored.
+// The day's periods follow one another: start times that do not rise, or that lie past the day's end, are
+// refused by name before anything is applied or stored.
 TEST_F(SettingsDialog, StartTimesMustBeTimesOfTheDayAndRiseFromPeriodTwoToFour) {
     const QByteArray file = env.readSettings();
     dlgSettings* form = open();
@@ -366,11 +367,11 @@ TEST_F(SettingsDialog, StartTimesMustBeTimesOfTheDayAndRiseFromPeriodTwoToFour) 
         QStringLiteral("Hey! That's not a proper start time for period 4!")));
     EXPECT_EQ(env.readSettings(), file);
 
-    // 24:00 is no start of a period, nor is a minute 60 or an hour -1: refused as the focus leaves,
-    // and kept in the box as typed.
+    // Past the day's end is no start of a period: refused as the focus leaves, and kept in the box as
+    // typed. A minute or an hour one beyond its end within the day wraps as a step of the bars does.
     const QString pastTheDay = QStringLiteral("Hey! That's not a proper start time for period 3!\r\n"
                                               "(Must be a time of day from 00:00 to 23:59.)");
-    for (const char* typed : {"24:00", "10:60", "-1:30"}) {
+    for (const char* typed : {"24:00", "23:60"}) {
         const qsizetype boxes = prompter.boxes.size();
         retype(form->txtTime(1), QString::fromLatin1(typed));
         QTest::keyClick(form->txtTime(1), Qt::Key_Tab);
@@ -383,6 +384,13 @@ TEST_F(SettingsDialog, StartTimesMustBeTimesOfTheDayAndRiseFromPeriodTwoToFour) 
     EXPECT_EQ(prompter.boxes.last().text, pastTheDay);
     EXPECT_TRUE(isLoaded());
     EXPECT_EQ(gSettings->StartTimePeriod3(), QStringLiteral("14:00"));
+    const qsizetype refused = prompter.boxes.size();
+    for (const auto& [typed, shown] : {std::pair{"10:60", "11:00"}, {"10:-1", "09:59"}, {"-1:30", "23:30"}}) {
+        retype(form->txtTime(1), QString::fromLatin1(typed));
+        QTest::keyClick(form->txtTime(1), Qt::Key_Tab);
+        EXPECT_EQ(form->txtTime(1)->text(), QString::fromLatin1(shown)) << typed;
+    }
+    EXPECT_EQ(prompter.boxes.size(), refused);
     EXPECT_EQ(prompter.beeps, 0);
 
     // Put right, the times are stored.

@@ -5,6 +5,11 @@
 #include "core/Items.h"
 #include "core/Settings.h"
 #include "core/Tray.h"
+#include "dialogs/ItemOpeners.h"
+#include "dialogs/TimeSpinners.h"
+#include "dialogs/dlgEditMeetingDetails.h"
+#include "dialogs/dlgNewMeetingDetails.h"
+#include "dialogs/dlgSettings.h"
 #include "orbin/HiddenKeys.h"
 #include "orbin/OrbinDuties.h"
 #include "orbin/OrbinTimers.h"
@@ -1062,6 +1067,89 @@ TEST_F(DefaultLead, WithoutASettingAReminderComesFiveMinutesAhead) {
     EXPECT_TRUE(reminders().isEmpty());
     tickAt(at(7, 9, 56, 0, 250));
     EXPECT_EQ(reminderTitles(), (QStringList{QStringLiteral("Budget"), QStringLiteral("Standup")}));
+}
+
+// A meeting booked, or moved, inside the lead while the program runs: the clock has passed over its
+// reminder's minute, so the reminder comes as it is saved. One already begun gets none, nor does a
+// meeting saved again at the same time; one beyond the lead comes at its minute.
+TEST_F(DefaultLead, AMeetingBookedOrMovedWithinTheLeadIsRemindedAsItIsSaved) {
+    clock.set(at(7, 10, 20, 10));
+    gGame->getStatus();
+    ASSERT_TRUE(reminders().isEmpty());
+    auto book = [](const char* title, const char* hour, const char* minute) {
+        dlgNewMeetingDetails* d = openNewMeeting();
+        d->findChild<QLineEdit*>(QStringLiteral("txtMeetingTitle"))->setText(QString::fromLatin1(title));
+        d->findChild<QLineEdit*>(QStringLiteral("txtHour"))->setText(QString::fromLatin1(hour));
+        d->findChild<QLineEdit*>(QStringLiteral("txtMin"))->setText(QString::fromLatin1(minute));
+        d->findChild<QPushButton*>(QStringLiteral("but_15_Min"))->click();
+    };
+    book("Call the bank", "10", "24");
+    EXPECT_EQ(reminderTitles(), QStringList{QStringLiteral("Call the bank")});
+    book("Begun already", "10", "19");
+    book("Later on", "10", "40");
+    EXPECT_EQ(reminders().size(), 1);
+
+    // Budget moved from 10:01, gone by, to 10:23.
+    auto save = [](int id, const QString& time) {
+        openEditMeeting(Integer(id));
+        dlgEditMeetingDetails* d = dlgEditMeetingDetails::instance();
+        d->findChild<QLineEdit*>(QStringLiteral("txtTime"))->setText(time);
+        d->time()->txtTime_LostFocus();
+        d->butSave_Click();
+    };
+    save(3, QStringLiteral("10:23"));
+    EXPECT_EQ(reminderTitles(), (QStringList{QStringLiteral("Call the bank"), QStringLiteral("Budget")}));
+    save(3, QStringLiteral("10:23"));
+    EXPECT_EQ(reminders().size(), 2);
+    tickAt(at(7, 10, 35, 0, 250));
+    EXPECT_EQ(reminderTitles().last(), QStringLiteral("Later on"));
+    EXPECT_EQ(reminders().size(), 3);
+}
+
+// The running task's minutes are on the disk with the day as they pass, for a run ended without its quit.
+TEST_F(LiveDay, EachMinuteOfTheRunningTaskIsWrittenWithTheDay) {
+    gGame->getStatus();
+    gGame->startTask(Integer(12));
+    floater->TaskCountdown_Timer();
+    floater->TaskCountdown_Timer();
+    const QByteArray status = TestEnv::readFile(env.dataDir() + QStringLiteral("status.ini"));
+    EXPECT_TRUE(status.endsWith(",12,28,0\r\n")) << status.constData();
+}
+
+// The settings dialog takes only a lead above 0.
+class StartTimes : public LiveDay {
+protected:
+    StartTimes() { lead = QByteArray(); }
+};
+
+// Start times moved by the user are no clock put back: the period they give comes into play at once, and
+// the open tasks of the period that was in play go with it, whichever way the times moved.
+TEST_F(StartTimes, NewStartTimesBringTheirPeriodIntoPlayWithTheOpenTasks) {
+    tickAt(at(7, 11, 30, 0, 250));
+    ASSERT_EQ(gGame->CurrentPeriod(), Integer(2));
+    ASSERT_EQ(gItems->Period(Integer(5)), QStringLiteral("2"));
+    gGame->getStatus();
+    auto startPeriodTwoAt = [this](const char* time) {
+        action("mnuSettings")->trigger();
+        auto* settings = dynamic_cast<dlgSettings*>(forms::find(QStringLiteral("dlgSettings")));
+        settings->txtTime(0)->setText(QString::fromLatin1(time));
+        settings->btnApply_Click();
+    };
+    startPeriodTwoAt("13:45");
+    EXPECT_EQ(gGame->CurrentPeriod(), Integer(1));
+    EXPECT_TRUE(gGame->PeriodRunning());
+    EXPECT_EQ(periodColour(0), OrbinTimers::PeriodInPlayColor);
+    for (const int id : {5, 12})
+        EXPECT_EQ(gItems->Period(Integer(id)), QStringLiteral("1")) << id;
+    EXPECT_TRUE(
+        TestEnv::readFile(Items::itemsPath()).contains("<title>Write the quarterly report</title><period>1"));
+    tickAt(at(7, 11, 31, 0, 250));
+    EXPECT_EQ(gGame->CurrentPeriod(), Integer(1));
+
+    startPeriodTwoAt("11:00");
+    EXPECT_EQ(gGame->CurrentPeriod(), Integer(2));
+    for (const int id : {5, 12})
+        EXPECT_EQ(gItems->Period(Integer(id)), QStringLiteral("2")) << id;
 }
 
 // A time typed without its leading zeros stands on the face at 08:05, so it reminds then too.
