@@ -18,7 +18,6 @@
 #include <optional>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -64,18 +63,9 @@ int main(int argc, char** argv) {
     const bool fontsBeside = !benchLeavesOut("fonts");
     if (fontsBeside) fontConfiguration.emplace([] { FcInit(); });
     if (!benchLeavesOut("readahead")) Items::readAhead();
-    // The window system, asked for among the arguments (the toolkit takes it out of them) rather than in the
-    // environment, which the tour, the readers and a browser started from here would inherit.
-    std::vector<char*> arguments(argv, argv + argc);
-    QStringList given;
-    for (const char* a : arguments)
-        given << QString::fromLocal8Bit(a);
-    QByteArray platform = preferredPlatform(QProcessEnvironment::systemEnvironment(), given);
-    char platformOption[] = "-platform";
-    if (!platform.isEmpty()) arguments.insert(arguments.begin() + 1, {platformOption, platform.data()});
-    arguments.push_back(nullptr);
-    int argumentCount = static_cast<int>(arguments.size()) - 1;
-    GuardedApplication app(argumentCount, arguments.data());
+    // The window system: on a Wayland desktop, X11 through XWayland, unless the user names one.
+    PlatformArguments arguments(argc, argv);
+    GuardedApplication app(arguments.count(), arguments.values());
     std::optional<Beside> fonts;
     if (fontsBeside) fonts.emplace([] { QFontDatabase::families(); });
     GuardedApplication::setQuitOnLastWindowClosed(false);

@@ -201,10 +201,14 @@ bool Settings::positionForm(FormPort* form, bool restorePosition, bool restoreSi
             height = numtext::roundHalfEven(stored(QStringLiteral("_height"), current.height, 5));
             width = numtext::roundHalfEven(stored(QStringLiteral("_width"), current.width, 5));
         }
-        // Centred on the form's own monitor; a stored place is kept wherever it lies on one monitor or
+        // Centred on the orbin's monitor, where the user looks (the orbin itself, and every form while
+        // there is no orbin, on its own); a stored place is kept wherever it lies on one monitor or
         // another, and only one that lies on none comes back onto the nearest.
         const QList<FormPort::Rect> monitors = form->monitorsTwips();
-        const FormPort::Rect screen = monitors.value(0, FormPort::Rect{});
+        const FormPort* orbinForm = forms::find(QStringLiteral("frmFloater"));
+        const FormPort::Rect screen = orbinForm && orbinForm != form && !monitors.isEmpty()
+                                          ? screenplace::monitorOf(orbinForm->twipGeometry(), monitors)
+                                          : monitors.value(0, FormPort::Rect{});
         double top = current.top;
         double left = current.left;
         if (restorePosition) {

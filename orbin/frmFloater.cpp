@@ -463,7 +463,7 @@ void frmFloater::showMoreTasks() {
         frmSearch* results = frmSearch::instance();
         results->setTaskOpener(
             [this](Integer id) { trapped(MoreTasksLocation, Error, [&] { openTask(id); }); });
-        m_moreListOf = {gItems->SelectedPeriod().value(), shownDate()};
+        m_moreListShown = true;
         fillMoreList(results->lstSearch(), tasks);
     });
 }

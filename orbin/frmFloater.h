@@ -167,8 +167,8 @@ private:
     void putMoreText(const QList<Integer>& tasks, qint64 colour);
     void showMoreTasks();
     static void fillMoreList(QListWidget* list, const QList<Integer>& tasks);
-    // After a redraw: the list of the tasks without a slot lists them afresh while the face shows the
-    // period and day it was opened for, and closes once the face shows another or none are left over.
+    // After a redraw: the list of the tasks without a slot lists those of the period and day the face shows
+    // now, and closes once none are left over there.
     void followMoreList();
     // Opens a task of the face: the edit-task dialog, or for the day's article task the question whether to
     // read it now.
@@ -205,8 +205,8 @@ private:
     // The task of each slot (none in an emptied slot), and the tasks the slots have no room for.
     std::optional<int> m_slotItem[SlotCount];
     QList<Integer> m_moreTasks;
-    // The period and day whose tasks without a slot the search list shows, while it shows them.
-    std::optional<std::pair<int, QDate>> m_moreListOf;
+    // Whether the search list shows the tasks without a slot (and so follows the face).
+    bool m_moreListShown = false;
     QList<QLabel*> m_lblMeeting;
     QList<QFrame*> m_shaCurrentPeriod;
     QList<QPushButton*> m_morning;

@@ -85,7 +85,7 @@ void frmFloater::btnSearch_Click() {
 void frmFloater::txtSearch_Change() {
     trapped(QStringLiteral(" - frmFloater.txtSearch_Change: "), QStringLiteral(" Error"), [&] {
         // The list is a search's from now on, no longer the tasks without a slot.
-        m_moreListOf.reset();
+        m_moreListShown = false;
         frmSearch* results = frmSearch::instance();
         results->setTaskOpener({});
         QListWidget* list = results->lstSearch();
@@ -115,7 +115,7 @@ void frmFloater::txtSearch_Click() {
 }
 
 void frmFloater::imgCloseSearch_Click() {
-    m_moreListOf.reset();
+    m_moreListShown = false;
     ignoringFailures([&] {
         if (m_txtSearch) m_txtSearch->hide();
         if (m_fraCloseSearch) m_fraCloseSearch->hide();
@@ -129,12 +129,13 @@ void frmFloater::imgCloseSearch_Click() {
 }
 
 void frmFloater::followMoreList() {
-    if (!m_moreListOf) return;
+    if (!m_moreListShown) return;
     if (!forms::isLoaded(QStringLiteral("frmSearch"))) {
-        m_moreListOf.reset();
+        m_moreListShown = false;
         return;
     }
-    if (m_moreTasks.isEmpty() || *m_moreListOf != std::pair{gItems->SelectedPeriod().value(), shownDate()}) {
+    // The tasks without a slot of whatever period and day the face shows now; none there, the list goes.
+    if (m_moreTasks.isEmpty()) {
         imgCloseSearch_Click();
         return;
     }

@@ -2,6 +2,7 @@
 // the content folder inside its resources) and shows that chain of pages until the last page is gone.
 #include "pagechain/PageChain.h"
 #include "platform/Launcher.h"
+#include "platform/PlatformChoice.h"
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/QtPrompter.h"
 
@@ -10,7 +11,9 @@
 #endif
 
 int main(int argc, char** argv) {
-    GuardedApplication app(argc, argv);
+    // On a Wayland desktop, through XWayland, where the pages can stay above the other windows.
+    PlatformArguments arguments(argc, argv);
+    GuardedApplication app(arguments.count(), arguments.values());
     GuardedApplication::setQuitOnLastWindowClosed(false);
     static QtPrompter boxes;
     setPrompter(&boxes);

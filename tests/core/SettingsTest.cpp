@@ -310,6 +310,19 @@ TEST(Settings, PositionFormKeepsAPlaceOnAnyMonitorAndBringsBackOnlyOneOnNone) {
         << "below the lower monitor, on none: back onto the nearest";
 }
 
+TEST(Settings, PositionFormCentresAFormWithoutAPlaceOnTheOrbinsMonitor) {
+    TestEnv env;
+    Settings s;
+    const QList<FormPort::Rect> monitors{{0, 0, 24000, 16200}, {24000, 0, 24000, 16200}};
+    LoadedFakeForm orbin(QStringLiteral("frmFloater"));
+    orbin.rect = {40000, 600, 7200, 315};
+    FakeForm dialog(QStringLiteral("dlgNewTaskDetails"), {0, 0, 3000, 2000});
+    dialog.monitors = monitors; // the form's own monitor, the first, is the other one
+    s.positionForm(&dialog, true, false);
+    EXPECT_DOUBLE_EQ(dialog.twipGeometry().left, 24000 + 12000 - 1500);
+    EXPECT_DOUBLE_EQ(dialog.twipGeometry().top, 8100 - 1000);
+}
+
 TEST(Settings, DamagedStoredPlaceFallsBackToTheDefaultInsteadOfANullSize) {
     TestEnv env;
     env.writeSettings("[WindowPos]\nfrmA_height=tall\nfrmA_top=high\n");

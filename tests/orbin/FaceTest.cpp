@@ -343,7 +343,17 @@ TEST_F(FaceOfAFullPeriod, SeventeenTasksAreAllWithinReachTheLastSlotListsTheOnes
     EXPECT_EQ(slot(16)->property("Tag").toString(), QStringLiteral("16"));
 }
 
-TEST_F(FaceOfAFullPeriod, TheListOfTasksWithoutASlotFollowsTheFace) {
+// Seventeen tasks in the first period and eighteen in the second.
+class FaceOfTwoFullPeriods : public FaceOfAFullPeriod {
+protected:
+    void seed() override {
+        for (int i = 1; i <= 18; ++i)
+            items += taskXml(100 + i, QStringLiteral("Later %1").arg(i), Today, 2);
+        FaceOfAFullPeriod::seed();
+    }
+};
+
+TEST_F(FaceOfTwoFullPeriods, TheListOfTasksWithoutASlotFollowsTheFace) {
     floater->expandFloater();
     QTest::mouseClick(slot(16), Qt::LeftButton);
     auto list = [] {
@@ -356,8 +366,13 @@ TEST_F(FaceOfAFullPeriod, TheListOfTasksWithoutASlotFollowsTheFace) {
     floater->updateInfo();
     ASSERT_EQ(list()->count(), 2);
     EXPECT_EQ(list()->item(1)->text(), QStringLiteral("Renamed (Task)"));
-    // Another period: the list goes, and the search box with it.
+    // Another period with tasks without a slot: the list shows those.
     floater->Morning_Click(1);
+    ASSERT_NE(list(), nullptr);
+    ASSERT_EQ(list()->count(), 3);
+    EXPECT_EQ(list()->item(0)->text(), QStringLiteral("Later 16 (Task)"));
+    // A period with room for all its tasks: the list goes, and the search box with it.
+    floater->Morning_Click(2);
     EXPECT_FALSE(forms::isLoaded(QStringLiteral("frmSearch")));
     EXPECT_FALSE(control("txtSearch")->isVisible());
     // Another day likewise.
