@@ -643,21 +643,33 @@ QStringList Items::getTimeMatchingMeetingIDs(const QDate& date, const QTime& tim
     return ids;
 }
 
-QList<Items::MeetingTime_> Items::meetingTimesOn(const QDate& date) {
-    QList<MeetingTime_> meetings;
+QList<Items::Meeting> Items::meetingsOn(const QDate& date) {
+    QList<Meeting> meetings;
     for (const pugi::xml_node& id : meetingIdNodes(date)) {
         // An id counts as the list queries take it: the text it starts with, when it has one.
         const pugi::xml_node first = id.first_child();
         if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) continue;
-        const QString idText = XML::textOf(pugi::xpath_node(id));
-        if (idText.isEmpty()) continue;
-        for (const pugi::xml_node time : id.parent().children()) {
-            if (!xpathvalue::isElement(time, "meetingtime")) continue;
-            const QString text = XML::textOf(pugi::xpath_node(time));
-            // Read as the face reads it, so a meeting stored as "8:5" reminds at 08:05 where it stands.
-            if (const std::optional<QTime> at = readMeetingTime(text))
-                meetings.append({idText, QTime(at->hour(), at->minute())});
+        Meeting meeting;
+        meeting.id = XML::textOf(pugi::xpath_node(id));
+        if (meeting.id.isEmpty()) continue;
+        const pugi::xml_node item = id.parent();
+        const auto text = [&](const char* name) {
+            return XML::textOf(pugi::xpath_node(xpathvalue::firstChild(item, name)));
+        };
+        meeting.timeText = text("meetingtime");
+        meeting.time = readMeetingTime(meeting.timeText);
+        meeting.title = text("title");
+        try {
+            meeting.done = numtext::toBoolean(text("done"));
+        } catch (const std::exception&) {
+            meeting.done = false;
         }
+        try {
+            meeting.estimate = numtext::toInteger(numtext::leadingNumber(text("estimate")));
+        } catch (const std::exception&) {
+            meeting.estimate = Integer(0); // no readable duration: it lasts its own minute
+        }
+        meetings.append(meeting);
     }
     return meetings;
 }

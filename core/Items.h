@@ -11,6 +11,7 @@
 #include <QTime>
 #include <array>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 class XPathQuery;
@@ -145,15 +146,20 @@ public:
     QStringList getIDsMatchingString(const QString& text);
     QStringList getMatchingMeetingIDs(const QDate& date);
     QStringList getTimeMatchingMeetingIDs(const QDate& date, const QTime& time);
-    // The meetings of a day with the times they are due, in the order of the store: one lookup, for
-    // catching up many minutes at once. Times are read as the orbin's face reads them ("8:5" is
-    // 08:05); a meeting whose time cannot be read is never due and left out. Reports nothing: a failure goes
-    // to the caller.
-    struct MeetingTime_ {
-        QString id; // as the store holds it
-        QTime time;
+    // A meeting of a day as the orbin's face and the reminders take it: each field is the first element of
+    // its name in the meeting's own item.
+    struct Meeting {
+        QString id;       // as the store holds it
+        QString timeText; // as the store holds it
+        // Read as every meeting time is read ("8:5" is 08:05); none when it cannot be read.
+        std::optional<QTime> time;
+        QString title;
+        bool done = false; // a flag that is no Boolean reads as not done
+        Integer estimate;  // minutes, read as Estimate reads them; 0 when they cannot be
     };
-    QList<MeetingTime_> meetingTimesOn(const QDate& date);
+    // The meetings of a day, one for each id getMatchingMeetingIDs gives and in its order, read in one pass
+    // over the items. Reports nothing: a failure goes to the caller.
+    QList<Meeting> meetingsOn(const QDate& date);
     QStringList getMatchingUndoneIDs(Integer period, const QDate& date);
     QStringList getProjectMatchingIDs(Integer projectId);
     // A copy of the template of type, emptied, with the next free id, appended last. Returns the id (the

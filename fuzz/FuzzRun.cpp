@@ -138,7 +138,7 @@ void useTheStore() {
             // A field that does not convert fails for its caller, as it should.
         }
     }
-    gItems->meetingTimesOn(today);
+    gItems->meetingsOn(today);
     if (!ids.isEmpty() && !ids.first().isEmpty()) {
         const int first = ids.first().toInt();
         if (first >= Integer::Min && first <= Integer::Max) {

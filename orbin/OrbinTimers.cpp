@@ -5,7 +5,6 @@
 #include "core/Game.h"
 #include "core/Globals.h"
 #include "core/Items.h"
-#include "core/MeetingTimes.h"
 #include "core/OrbinWindow.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
@@ -150,19 +149,17 @@ void OrbinTimers::reminderStep(const QDateTime& now) {
         m_clock.markHandled({date, to}, now);
         for (const DueMeeting& meeting : meetings)
             steps.run([&] {
-                const Integer id = numtext::toInteger(meeting.id);
-                const QString title = gItems->Title(id);
                 // A reminder due this minute comes up. One caught up with after its meeting ended (the
                 // machine slept through it) would only be in the way, so the log keeps it.
                 const PeriodClock::Minute at{date, meeting.time};
                 if (PeriodClock::shifted(at, -lead) != present &&
-                    hasEnded(QDateTime(date, meeting.time), id, now)) {
+                    hasEnded(QDateTime(date, meeting.time), meeting.estimate, now)) {
                     if (gFile)
-                        gFile->writeToLog(QStringLiteral("Meeting Reminder: ") + title +
+                        gFile->writeToLog(QStringLiteral("Meeting Reminder: ") + meeting.title +
                                           QStringLiteral(" (ended before it could be shown)"));
                     return;
                 }
-                if (m_face.showReminder) m_face.showReminder(title);
+                if (m_face.showReminder) m_face.showReminder(meeting.title);
             });
     }
     steps.finish();
@@ -172,33 +169,36 @@ void OrbinTimers::meetingScheduled(int id) {
     const std::optional<PeriodClock::Minute> handled = m_clock.lastHandled();
     if (!handled || !gItems) return; // the clock's first tick hands out every minute within the lead
     ignoringFailures([&] {
-        const Integer meeting{id};
-        const std::optional<QTime> time = readMeetingTime(gItems->MeetingTime(meeting));
-        if (!time) return;
-        const QDateTime now = appClock().now();
-        const qint64 minute = PeriodClock::indexOf(gItems->Date_(meeting), *time);
-        if (minute < PeriodClock::indexOf(now.date(), now.time()) ||
-            minute > PeriodClock::indexOf(handled->date, handled->time))
+        const QString wanted = QString::number(id);
+        const QDate date = gItems->Date_(Integer(id));
+        for (const Items::Meeting& meeting : gItems->meetingsOn(date)) {
+            if (meeting.id != wanted) continue;
+            // The first meeting of the id is the one its dialog saved.
+            if (!meeting.time) return;
+            const QDateTime now = appClock().now();
+            const qint64 minute = PeriodClock::indexOf(date, *meeting.time);
+            if (minute < PeriodClock::indexOf(now.date(), now.time()) ||
+                minute > PeriodClock::indexOf(handled->date, handled->time))
+                return;
+            if (m_face.showReminder) m_face.showReminder(meeting.title);
             return;
-        if (m_face.showReminder) m_face.showReminder(gItems->Title(meeting));
+        }
     });
 }
 
-bool OrbinTimers::hasEnded(const QDateTime& start, Integer id, const QDateTime& now) {
-    qint64 minutes = 0;
-    try {
-        minutes = std::max(0, gItems->Estimate(id).value());
-    } catch (const std::exception&) {
-        minutes = 0; // no readable duration: it lasts its own minute
-    }
+bool OrbinTimers::hasEnded(const QDateTime& start, Integer estimate, const QDateTime& now) {
+    const qint64 minutes = std::max(0, estimate.value());
     return start.addSecs(60 * std::max<qint64>(minutes, 1)) <= now;
 }
 
 QList<OrbinTimers::DueMeeting> OrbinTimers::meetingsOn(const QDate& date, const QTime& from,
                                                        const QTime& to) const {
     QList<DueMeeting> due;
-    for (const Items::MeetingTime_& m : gItems->meetingTimesOn(date))
-        if (m.time >= from && m.time <= to) due << DueMeeting{m.time, m.id};
+    for (const Items::Meeting& meeting : gItems->meetingsOn(date)) {
+        if (!meeting.time) continue; // never due
+        const QTime minute(meeting.time->hour(), meeting.time->minute());
+        if (minute >= from && minute <= to) due << DueMeeting{minute, meeting.title, meeting.estimate};
+    }
     // Minute by minute; within a minute in the order of the store.
     std::stable_sort(due.begin(), due.end(),
                      [](const DueMeeting& a, const DueMeeting& b) { return a.time < b.time; });

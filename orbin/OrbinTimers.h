@@ -51,8 +51,9 @@ public:
 
 protected:
     struct DueMeeting {
-        QTime time;
-        QString id; // as the store holds it
+        QTime time; // its minute
+        QString title;
+        Integer estimate; // the minutes it lasts, as the store holds them
     };
     // The meetings of date whose minute lies from from to to: minutes in time order, the meetings of one
     // minute in the order of the store. One lookup in the store; a failing one raises its Failure.
@@ -62,8 +63,9 @@ private:
     void periodStep(const QDateTime& now);
     void dayStep(const QDate& today);
     void reminderStep(const QDateTime& now);
-    // Whether the meeting of id that begins at start has ended by now (its duration is its estimate).
-    static bool hasEnded(const QDateTime& start, Integer id, const QDateTime& now);
+    // Whether a meeting that begins at start and lasts estimate minutes (its own minute at least) has ended
+    // by now.
+    static bool hasEnded(const QDateTime& start, Integer estimate, const QDateTime& now);
     void armPeriodClock();
 
     QTimer* m_timCheckPeriod;

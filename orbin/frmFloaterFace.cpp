@@ -10,7 +10,6 @@
 #include "core/GameControls.h"
 #include "core/Globals.h"
 #include "core/Items.h"
-#include "core/MeetingTimes.h"
 #include "orbin/FloaterLook.h"
 #include "orbin/MeetingLabel.h"
 #include "platform/Clock.h"
@@ -31,6 +30,7 @@ using floaterlook::setUnderline;
 namespace {
 
 const QString Error = QStringLiteral(" Error");
+const QString LowerError = QStringLiteral(" error");
 
 // The rim itself first, then rings inside it for a day the rim cannot hold.
 constexpr double MeetingRings[] = {1.0, 0.85, 0.7, 0.55};
@@ -138,37 +138,30 @@ void frmFloater::drawFace() {
     }
     if (shown < tasks.size()) putMoreText(tasks.mid(shown), base);
 
-    const QStringList meetings = gItems->getMatchingMeetingIDs(d);
+    // The day's meetings in one read of the store. One that cannot be read is reported as the day's list of
+    // meetings always was, and the rest of the face is drawn without them.
+    QList<Items::Meeting> meetings;
+    trapped(QStringLiteral(" - Items.getMatchingMeetingIDs: "), LowerError,
+            [&] { meetings = gItems->meetingsOn(d); });
     // The labels find their places together, once all of them are there (redrawNow).
     m_meetingsHeld = true;
-    if (!meetings.isEmpty() && !meetings.first().isEmpty()) {
-        for (const QString& text : meetings) {
-            const std::optional<Integer> readable = readId(text);
-            if (!readable) continue;
-            const Integer id = *readable;
-            const QString stored = gItems->MeetingTime(id);
-            const std::optional<QTime> time = readMeetingTime(stored);
-            if (!time) {
-                // A time that cannot be read leaves this meeting off the face (logged once), not the redraw.
-                const QString key = text + QLatin1Char('|') + stored;
-                if (!m_unreadableMeetings.contains(key)) {
-                    m_unreadableMeetings.insert(key);
-                    ignoringFailures([&] {
-                        gFile->writeToLog(
-                            QStringLiteral("Meeting %1 left off the orbin: its time \"%2\" cannot be read")
-                                .arg(text, stored));
-                    });
-                }
-                continue;
+    for (const Items::Meeting& meeting : meetings) {
+        const std::optional<Integer> id = readId(meeting.id);
+        if (!id) continue;
+        if (!meeting.time) {
+            // A time that cannot be read leaves this meeting off the face (logged once), not the redraw.
+            const QString key = meeting.id + QLatin1Char('|') + meeting.timeText;
+            if (!m_unreadableMeetings.contains(key)) {
+                m_unreadableMeetings.insert(key);
+                ignoringFailures([&] {
+                    gFile->writeToLog(
+                        QStringLiteral("Meeting %1 left off the orbin: its time \"%2\" cannot be read")
+                            .arg(meeting.id, meeting.timeText));
+                });
             }
-            bool done = false;
-            try {
-                done = numtext::toBoolean(gItems->Done(id));
-            } catch (const std::exception&) {
-                done = false; // a flag that is no Boolean counts as not done
-            }
-            addMeetingToTheOrbin(id.value(), *time, gItems->Title(id), done);
+            continue;
         }
+        addMeetingToTheOrbin(id->value(), *meeting.time, meeting.title, meeting.done);
     }
 
     m_butReturnToPeriodInPlay->setVisible(gGame->PeriodRunning() &&

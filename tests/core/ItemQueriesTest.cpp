@@ -133,7 +133,8 @@ protected:
                                "' and ../meetingtime = '09:00' and ../type='Meeting']"));
         }
         for (const QDate& d : {Today, Today.addDays(-1)}) {
-            // The times of a day's meetings: each meetingtime element of each meeting the XPath selects.
+            // A day's meetings: one for each id the XPath gives, with the first of each field of its own
+            // item.
             QStringList expected;
             pugi::xpath_node_set ids = twin.select_nodes(
                 ("//root/item/id[../date='" + Items::dateToString(d) + "'][../type='Meeting']").toUtf8());
@@ -141,14 +142,26 @@ protected:
             for (const pugi::xpath_node& id : ids) {
                 const QString value = XML::valuesOf(std::vector<pugi::xml_node>{id.node()}).first();
                 if (value.isEmpty()) continue;
-                for (const pugi::xpath_node& time : id.node().parent().select_nodes("meetingtime"))
-                    if (const std::optional<QTime> at = readMeetingTime(XML::textOf(time)))
-                        expected << value + QLatin1Char(' ') + at->toString(QStringLiteral("hh:mm"));
+                const pugi::xml_node item = id.node().parent();
+                const auto first = [&](const char* name) {
+                    return XML::textOf(item.select_node((QByteArray(name) + "[1]").constData()));
+                };
+                const std::optional<QTime> at = readMeetingTime(first("meetingtime"));
+                expected << QStringList{value,
+                                        at ? at->toString(QStringLiteral("hh:mm")) : QStringLiteral("-"),
+                                        first("title"),
+                                        first("done").compare("true", Qt::CaseInsensitive) == 0 ? "done"
+                                                                                                : "open"}
+                                .join(QLatin1Char(' '));
             }
-            QStringList times;
-            for (const Items::MeetingTime_& m : items.meetingTimesOn(d))
-                times << m.id + QLatin1Char(' ') + m.time.toString(QStringLiteral("hh:mm"));
-            EXPECT_EQ(times, expected) << Items::dateToString(d).toStdString();
+            QStringList meetings;
+            for (const Items::Meeting& m : items.meetingsOn(d))
+                meetings << QStringList{m.id,
+                                        m.time ? m.time->toString(QStringLiteral("hh:mm"))
+                                               : QStringLiteral("-"),
+                                        m.title, m.done ? "done" : "open"}
+                                .join(QLatin1Char(' '));
+            EXPECT_EQ(meetings, expected) << Items::dateToString(d).toStdString();
         }
         for (int project = 0; project <= 2; ++project)
             EXPECT_EQ(items.getProjectMatchingIDs(project),

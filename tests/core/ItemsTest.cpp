@@ -368,7 +368,7 @@ TEST_F(ItemsTest, InstructionsNamedLikeFieldsAreNoFields) {
 
         // Neither the search nor the reminders read an instruction.
         EXPECT_EQ(items.getIDsMatchingString("milk"), QStringList{QString()});
-        const QList<Items::MeetingTime_> due = items.meetingTimesOn(QDate(2026, 12, 7));
+        const QList<Items::Meeting> due = items.meetingsOn(QDate(2026, 12, 7));
         ASSERT_EQ(due.size(), 1);
         EXPECT_EQ(due[0].id, "5");
         EXPECT_EQ(due[0].time, QTime(10, 30));

@@ -1160,3 +1160,34 @@ TEST_F(LiveDay, AMeetingStoredWithoutLeadingZerosRemindsAtItsTime) {
     tickAt(at(7, 8, 5, 0, 250));
     EXPECT_EQ(reminderTitles(), QStringList{QStringLiteral("Budget")});
 }
+
+namespace {
+
+// Meetings of a hand-edited store: one whose id is no number, and two that share an id.
+class OddMeetings : public LiveDay {
+protected:
+    void seed() override {
+        items += QByteArray(meetingXml(20, QStringLiteral("Dentist"), Today, QStringLiteral("08:30")))
+                     .replace("<id>20</id>", "<id>x20</id>") +
+                 meetingXml(21, QStringLiteral("Choir"), Today, QStringLiteral("08:40")) +
+                 meetingXml(21, QStringLiteral("Chess club"), Today, QStringLiteral("08:45"));
+        LiveDay::seed();
+    }
+};
+
+} // namespace
+
+// Each meeting stands on the face and reminds with its own time and title, and none raises an error.
+TEST_F(OddMeetings, EachMeetingIsShownAndRemindedWithItsOwnTimeAndTitle) {
+    floater->expandFloater();
+    QStringList captions;
+    for (QLabel* l : floater->meetingLabels())
+        captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("08:40 - Choir"))) << captions.join(QLatin1Char(','));
+    EXPECT_TRUE(captions.contains(QStringLiteral("08:45 - Chess club"))) << captions.join(QLatin1Char(','));
+    tickAt(at(7, 8, 29, 30));
+    tickAt(at(7, 8, 46, 0, 250));
+    EXPECT_EQ(reminderTitles(), (QStringList{QStringLiteral("Dentist"), QStringLiteral("Choir"),
+                                             QStringLiteral("Chess club")}));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+}
