@@ -142,6 +142,9 @@ void useTheStore() {
     if (!ids.isEmpty() && !ids.first().isEmpty()) {
         const int first = ids.first().toInt();
         if (first >= Integer::Min && first <= Integer::Max) {
+            // The first of the day's items (often the day's article task) repeated and then taken away:
+            // without a repeat code the copy is dated the zero day, 18991230, and the next move takes it
+            // to the archive.
             gItems->CloneRepetitiveTask(first);
             gItems->removeItem(first);
         }
@@ -170,11 +173,18 @@ QString checkArchive(const QByteArray& before, const QByteArray& after, const QB
     if (!File::readXMLText(now, after).ok())
         return QStringLiteral("the archive does not load after the move");
 
-    // Everything around the root element, and all that was in it, as it was.
+    // Everything around the root element, and all that was in it, as it was. A text written as nothing
+    // (only characters XML cannot hold, which the writer leaves out) is gone from an archive written
+    // whole, and was never anything to keep.
     const auto texts = [](const pugi::xml_node& parent, const pugi::xml_node& skip) {
         QList<QByteArray> list;
-        for (const pugi::xml_node& child : parent.children())
-            list << (child == skip ? QByteArray() : File::xmlText(child));
+        for (const pugi::xml_node& child : parent.children()) {
+            if (child == skip) {
+                list << QByteArray();
+            } else if (const QByteArray text = File::xmlText(child); !text.isEmpty()) {
+                list << text;
+            }
+        }
         return list;
     };
     const pugi::xml_node root = held.document_element();
